@@ -1,0 +1,16 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace lumtar {
+
+// Finds a data file ("smscenter.txt", "mmscdata.txt", "Lumtar.sil"): the working directory
+// first, then the installed data folder, so that a program started from a desktop menu finds
+// its files too.
+std::optional<std::string> find_data_file(const std::string& name, const std::string& data_dir);
+
+// The language number kept in the first byte of smscenter.txt, when that byte is "1".."7".
+std::optional<int> stored_language(const std::string& data_dir);
+
+}  // namespace lumtar

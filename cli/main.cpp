@@ -1,0 +1,71 @@
+#include <algorithm>
+#include <iostream>
+#include <vector>
+
+#include "app/datafiles/DataFiles.h"
+#include "cli/Command.h"
+
+namespace lumtar::cli {
+
+namespace {
+
+struct Registered {
+    int order;
+    CommandSetup setup;
+};
+
+std::vector<Registered>& registry()
+{
+    static std::vector<Registered> commands;
+    return commands;
+}
+
+}  // namespace
+
+CommandRegistration::CommandRegistration(int order, CommandSetup setup)
+{
+    registry().push_back({order, std::move(setup)});
+}
+
+void print_line(const Context& context, int ids, const std::string& suffix)
+{
+    std::cout << context.catalogue.text(ids) << suffix << '\n';
+}
+
+}  // namespace lumtar::cli
+
+int main(int argc, char** argv)
+{
+    using namespace lumtar;
+    cli::Context context;
+    // The catalogue file beside the data files overrides the built-in copy, as in the window.
+    if (auto path = find_data_file("Lumtar.sil", LUMTAR_DATA_DIR))
+        context.catalogue.load_file(*path);
+
+    CLI::App app{"Lumtar GSM command line: Vexa modules over a serial line, configuration files"};
+    app.require_subcommand(1);
+    int language = 0;
+    app.add_option("--lang", language, "Language 1..7 (1 Polish, 2 English, 3 Italian, 4 German, "
+                                       "5 Czech, 6 Swedish, 7 Slovak); default: smscenter.txt, else 1")
+        ->check(CLI::Range(1, 7));
+
+    auto& commands = cli::registry();
+    std::stable_sort(commands.begin(), commands.end(),
+                     [](const auto& a, const auto& b) { return a.order < b.order; });
+    for (auto& command : commands)
+        command.setup(app, context);
+
+    app.parse_complete_callback([&] {
+        if (language == 0)
+            language = stored_language(LUMTAR_DATA_DIR).value_or(1);
+        context.catalogue.set_language(language);
+    });
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int code = app.exit(e);
+        return e.get_exit_code() == 0 ? code : cli::kBadUsage;
+    }
+    return context.exit_code;
+}

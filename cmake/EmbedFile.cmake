@@ -1,0 +1,16 @@
+# cmake -DINPUT=file -DOUTPUT=file.cpp -DSYMBOL=name -P EmbedFile.cmake
+# Writes a C++ source that holds the bytes of INPUT as `extern const std::string_view SYMBOL`.
+file(READ "${INPUT}" hex HEX)
+string(LENGTH "${hex}" hex_length)
+math(EXPR byte_count "${hex_length} / 2")
+string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+string(REGEX REPLACE "(0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,)" "\\1\n" bytes "${bytes}")
+file(WRITE "${OUTPUT}.tmp"
+"// Generated at build time from ${INPUT}; do not edit.\n"
+"#include <string_view>\n"
+"namespace lumtar {\n"
+"namespace { const unsigned char data[] = {\n${bytes}0x00};\n}\n"
+"extern const std::string_view ${SYMBOL}(reinterpret_cast<const char*>(data), ${byte_count});\n"
+"}\n")
+file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUTPUT}.tmp")
