@@ -2,6 +2,7 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,13 +45,19 @@ public:
     // Decodes the backslash escapes of the strings section.
     static std::string decode_escapes(std::string_view raw);
 
+    // The section named as in the file's headers ("strings", "captions", ...), if any.
+    static std::optional<Section> section_from_name(std::string_view name);
+
 private:
     using Entry = std::array<std::string, kLanguageCount>;
     struct SectionData {
         std::map<std::string, Entry, std::less<>> entries;
         std::vector<std::string> order;
     };
-    std::array<SectionData, 9> sections_;
+    using Sections = std::array<SectionData, 9>;
+    static bool parse(std::string_view utf8, Sections& sections, std::string* error);
+
+    Sections sections_;
     int language_ = 1;
 };
 

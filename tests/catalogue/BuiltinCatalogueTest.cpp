@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <fstream>
+#include <iterator>
+
+#include "app/catalogue/Catalogue.h"
+
+namespace lumtar {
+namespace {
+
+using Section = Catalogue::Section;
+
+int message_number(const std::string& key)
+{
+    if (!key.starts_with("IDS_"))
+        return -1;
+    int number = -1;
+    const auto [end, fault] = std::from_chars(key.data() + 4, key.data() + key.size(), number);
+    return fault == std::errc{} && end == key.data() + key.size() ? number : -1;
+}
+
+TEST(BuiltinCatalogue, IsTheShippedFileAndParses)
+{
+    std::ifstream file(LUMTAR_SOURCE_DIR "/app/catalogue/Lumtar.sil", std::ios::binary);
+    const std::string shipped{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(shipped, kBuiltinCatalogue);
+
+    Catalogue catalogue;
+    std::string error;
+    EXPECT_TRUE(catalogue.load_text(kBuiltinCatalogue, &error)) << error;
+}
+
+TEST(BuiltinCatalogue, EveryMessageHasPolishAndEnglish)
+{
+    const Catalogue catalogue;
+    const auto keys = catalogue.keys(Section::Strings);
+    EXPECT_GE(keys.size(), 370u);
+    for (const auto& key : keys) {
+        const int number = message_number(key);
+        EXPECT_TRUE(number >= 0 && number <= 425) << key;
+        EXPECT_FALSE(catalogue.entry(Section::Strings, key, 1).empty()) << key;
+        EXPECT_FALSE(catalogue.entry(Section::Strings, key, 2).empty()) << key;
+    }
+}
+
+TEST(BuiltinCatalogue, KeyThreeHundredSeventeenIsUndefined)
+{
+    Catalogue catalogue;
+    for (int language = 1; language <= Catalogue::kLanguageCount; ++language) {
+        catalogue.set_language(language);
+        EXPECT_EQ(catalogue.text(317), "");
+        EXPECT_EQ(catalogue.text_or_default(317), "");
+    }
+}
+
+TEST(BuiltinCatalogue, EnglishTextsKeepTheirExactForm)
+{
+    Catalogue catalogue;
+    ASSERT_TRUE(catalogue.set_language(2));
+    EXPECT_EQ(catalogue.text(187), "Save again ");
+    EXPECT_EQ(catalogue.text(188), "Software imcompatible, saving impossible ");
+    EXPECT_EQ(catalogue.text(3), "Serial port error \nType:");
+    EXPECT_EQ(catalogue.text(139), "    Name: ");
+    EXPECT_EQ(catalogue.text(380), "This version of Lumtar GSM does not support this version of the module "
+                                   "\\ n you must upgrade to version Vexa4.0 +> = v3.0");
+    EXPECT_EQ(catalogue.text(4), "Error");
+}
+
+TEST(BuiltinCatalogue, StartsInPolish)
+{
+    const Catalogue catalogue;
+    EXPECT_EQ(catalogue.language(), 1);
+    EXPECT_EQ(catalogue.text(4), "B\xC5\x82\xC4\x85" "d");
+    EXPECT_EQ(catalogue.text(205), "Brak po\xC5\x82\xC4\x85" "czenia");
+}
+
+TEST(BuiltinCatalogue, DialogueOtherAndIntegerSections)
+{
+    const Catalogue catalogue;
+    const std::vector<std::string> dialogs{"Abort", "All",         "Cancel", "Confirm",   "Error",
+                                           "Help",  "Ignore",      "Information", "No", "No To All",
+                                           "OK",    "Retry",       "Warning", "Yes",   "Yes To All"};
+    EXPECT_EQ(catalogue.keys(Section::Dialogs), dialogs);
+    for (const auto& key : dialogs) {
+        EXPECT_EQ(catalogue.entry(Section::Dialogs, key, 2), key);
+        EXPECT_FALSE(catalogue.entry(Section::Dialogs, key, 1).empty()) << key;
+    }
+    EXPECT_EQ(catalogue.entry(Section::Other, "OpenDialog1.Title", 2), "Loading flash file");
+    EXPECT_EQ(catalogue.entry(Section::Other, "savedialog.Title", 2), "Save settings");
+    for (const char* key : {"Label110.Left", "Label125.Left"})
+        for (int language : {1, 2}) {
+            const auto value = catalogue.entry(Section::Integers, key, language);
+            int left = -1;
+            const auto [end, fault] = std::from_chars(value.data(), value.data() + value.size(), left);
+            EXPECT_TRUE(fault == std::errc{} && end == value.data() + value.size() && left >= 0) << key;
+        }
+}
+
+}  // namespace
+}  // namespace lumtar
