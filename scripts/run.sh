@@ -5,7 +5,15 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
 "$top/scripts/build.sh" "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cd "$top/data"
+# The program keeps its language in smscenter.txt in the working folder: run it in a folder of
+# its own so that the shipped defaults stay as they are.
+run="$top/build/run"
+mkdir -p "$run"
+for f in smscenter.txt mmscdata.txt; do
+  [ -f "$run/$f" ] || cp "$top/data/$f" "$run/$f"
+done
+cp "$top/app/catalogue/Lumtar.sil" "$run/Lumtar.sil"
+cd "$run"
 if (($#)); then
   exec "$top/build/app/lumtar" "$@"
 else

@@ -1,0 +1,54 @@
+#include "app/Prompter.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+
+#include "app/UiText.h"
+#include "app/catalogue/Catalogue.h"
+
+namespace lumtar {
+
+namespace {
+
+QMessageBox::Icon boxIcon(Prompter::Icon icon)
+{
+    switch (icon) {
+    case Prompter::Icon::Error:
+        return QMessageBox::Critical;
+    case Prompter::Icon::Information:
+        return QMessageBox::Information;
+    case Prompter::Icon::Warning:
+        return QMessageBox::Warning;
+    case Prompter::Icon::Question:
+        break;
+    }
+    return QMessageBox::Question;
+}
+
+// The standard buttons carry the catalogue's dialogue captions of the active language.
+void labelButton(QMessageBox& box, QMessageBox::StandardButton which, const Catalogue& catalogue,
+                 const char* word)
+{
+    const auto caption = catalogue.entry(Catalogue::Section::Dialogs, word, catalogue.language());
+    if (!caption.empty())
+        box.button(which)->setText(fromUtf8(caption));
+}
+
+}  // namespace
+
+void Prompter::message(QWidget* parent, Icon icon, const QString& title, const QString& text)
+{
+    QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok, parent);
+    labelButton(box, QMessageBox::Ok, catalogue_, "OK");
+    box.exec();
+}
+
+bool Prompter::question(QWidget* parent, Icon icon, const QString& title, const QString& text)
+{
+    QMessageBox box(boxIcon(icon), title, text, QMessageBox::Yes | QMessageBox::No, parent);
+    labelButton(box, QMessageBox::Yes, catalogue_, "Yes");
+    labelButton(box, QMessageBox::No, catalogue_, "No");
+    return box.exec() == QMessageBox::Yes;
+}
+
+}  // namespace lumtar

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace lumtar {
+
+class Catalogue;
+
+// Message boxes and Yes/No questions of the window. Everything that asks or tells the user
+// goes through one object, so that the window tests answer questions without a modal loop.
+class Prompter {
+public:
+    enum class Icon { Error, Information, Warning, Question };
+
+    explicit Prompter(const Catalogue& catalogue) : catalogue_(catalogue) {}
+    virtual ~Prompter() = default;
+    Prompter(const Prompter&) = delete;
+    Prompter& operator=(const Prompter&) = delete;
+
+    virtual void message(QWidget* parent, Icon icon, const QString& title, const QString& text);
+    // True for Yes.
+    virtual bool question(QWidget* parent, Icon icon, const QString& title, const QString& text);
+
+private:
+    const Catalogue& catalogue_;
+};
+
+}  // namespace lumtar

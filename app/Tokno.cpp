@@ -1,0 +1,156 @@
+#include "app/Tokno.h"
+
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QUrl>
+
+#include "app/CommandTable.h"
+#include "app/InfoPage.h"
+#include "app/LanguageMenu.h"
+#include "app/PageArea.h"
+#include "app/PickLists.h"
+#include "app/PortSelector.h"
+#include "app/Prompter.h"
+#include "app/StatusPanels.h"
+#include "app/TranslationEngine.h"
+#include "app/UiText.h"
+#include "app/catalogue/Catalogue.h"
+
+namespace lumtar {
+
+namespace {
+
+constexpr int kNoConnection = 205;
+constexpr int kAreYouSure = 206;
+constexpr int kQuestion = 207;
+
+}  // namespace
+
+Tokno::Tokno(Catalogue& catalogue, Prompter& prompter, const Options& options, QWidget* parent)
+    : QMainWindow(parent,
+                  Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                      Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      catalogue_(catalogue),
+      prompter_(prompter),
+      startup_(StartupFiles::load(&catalogue, options.data_dir))
+{
+    setObjectName("Tokno");
+    if (options.language)
+        catalogue_.set_language(*options.language);
+
+    buildFrame();
+    setProgramVersion(QStringLiteral(LUMTAR_VERSION));
+    pickLists_ = new PickLists(catalogue_, this);
+    translation_ = std::make_unique<TranslationEngine>(catalogue_, this);
+    translation_->apply();
+    languages_->check(catalogue_.language());
+    bindShellCommands();
+    if (!options.port.isEmpty())
+        ports_->preselect(options.port);
+    fixClientArea();
+    showStartupReports();
+}
+
+Tokno::~Tokno() = default;
+
+void Tokno::buildFrame()
+{
+    commands_ = new CommandTable(this);
+    languages_ = new LanguageMenu(commands_->menu("Jezyk1"));
+    connect(languages_, &LanguageMenu::chosen, this, &Tokno::switchLanguage);
+
+    ports_ = new PortSelector(this);
+    commands_->toolBar()->insertWidget(commands_->action("open_comm"), ports_);
+
+    pages_ = new PageArea(this);
+    setCentralWidget(pages_);
+    connect(pages_->about()->okButton(), &QPushButton::clicked, pages_, &PageArea::hideAbout);
+
+    status_ = std::make_unique<StatusPanels>(statusBar());
+}
+
+void Tokno::bindShellCommands()
+{
+    commands_->bind("Wyjcie1", [this] { close(); });
+    commands_->bind("exit", [this] { close(); });
+    commands_->bind("Oprogramie1", [this] { showAbout(); });
+    if (!QStringLiteral(LUMTAR_HOME_PAGE).isEmpty())
+        commands_->bind("Info2", [this] { openHomePage(); });
+}
+
+void Tokno::showStartupReports()
+{
+    for (const auto& report : startup_.reports())
+        prompter_.message(this, Prompter::Icon::Error, fromUtf8(report.title), fromUtf8(report.text));
+}
+
+void Tokno::fixClientArea()
+{
+    // The client area is what lies below the menu bar, as on the desktop this window was made for.
+    setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+    if (const QScreen* screen = this->screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+void Tokno::switchLanguage(int language)
+{
+    if (!translation_->setLanguage(language))
+        return;
+    languages_->check(language);
+    pickLists_->relabel();
+}
+
+void Tokno::setProgramVersion(const QString& version)
+{
+    version_ = version;
+    setWindowTitle(QStringLiteral("Lumtar GSM v%1 KORVO elektronik").arg(version));
+    pages_->about()->setVersion(version);
+}
+
+void Tokno::setLinkShutdown(std::function<void()> shutdown)
+{
+    linkShutdown_ = std::move(shutdown);
+}
+
+void Tokno::showAbout()
+{
+    pages_->about()->setVersion(version_);
+    pages_->showAbout();
+}
+
+void Tokno::openHomePage()
+{
+    QDesktopServices::openUrl(QUrl(QStringLiteral(LUMTAR_HOME_PAGE)));
+}
+
+void Tokno::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (shown_ || event->spontaneous())
+        return;
+    shown_ = true;
+    status_->setText(0, uiText(catalogue_, kNoConnection));
+}
+
+void Tokno::closeEvent(QCloseEvent* event)
+{
+    if (!prompter_.question(this, Prompter::Icon::Question, uiText(catalogue_, kQuestion),
+                            uiText(catalogue_, kAreYouSure))) {
+        event->ignore();
+        return;
+    }
+    if (linkShutdown_)
+        linkShutdown_();
+    startup_.store_language(catalogue_.language());
+    event->accept();
+}
+
+}  // namespace lumtar

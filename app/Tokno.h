@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/StartupFiles.h"
+
+namespace lumtar {
+
+class Catalogue;
+class CommandTable;
+class LanguageMenu;
+class PageArea;
+class PickLists;
+class PortSelector;
+class Prompter;
+class StatusPanels;
+class TranslationEngine;
+
+// The main window. It owns the frame (menus, toolbar, port selector, pages, status bar), the
+// start-up files and the language switching; the rest of the program plugs into it:
+//  - commands().bind(name, handler) gives a toolbar button or menu item its behaviour;
+//  - pages().addEditorPage(page) adds an editor page, pages().showConfiguration() shows them;
+//  - status() writes the status panels and drives the gauge, prompter() asks and tells;
+//  - setLinkShutdown(fn) registers how the module link ends when the window closes.
+class Tokno : public QMainWindow {
+    Q_OBJECT
+public:
+    struct Options {
+        std::string data_dir;          // installed data folder, searched after the working directory
+        std::optional<int> language;   // overrides the stored language when given
+        QString port;                  // device to preselect in the port box
+    };
+
+    static constexpr int kClientWidth = 729;
+    static constexpr int kClientHeight = 638;
+
+    Tokno(Catalogue& catalogue, Prompter& prompter, const Options& options, QWidget* parent = nullptr);
+    ~Tokno() override;
+
+    Catalogue& catalogue() const { return catalogue_; }
+    Prompter& prompter() const { return prompter_; }
+    CommandTable& commands() const { return *commands_; }
+    StatusPanels& status() const { return *status_; }
+    PageArea& pages() const { return *pages_; }
+    PortSelector& ports() const { return *ports_; }
+    PickLists& pickLists() const { return *pickLists_; }
+    LanguageMenu& languages() const { return *languages_; }
+    const StartupFiles& startupFiles() const { return startup_; }
+
+    // The Language menu's action: makes the language active, relabels the window and rebuilds
+    // the input pick lists (also when the language is the active one).
+    void switchLanguage(int language);
+    // Caption and About page follow the program version (a loaded file may name another).
+    void setProgramVersion(const QString& version);
+    // Called on a confirmed close, before the language is stored.
+    void setLinkShutdown(std::function<void()> shutdown);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildFrame();
+    void bindShellCommands();
+    void showStartupReports();
+    void fixClientArea();
+    void showAbout();
+    void openHomePage();
+
+    Catalogue& catalogue_;
+    Prompter& prompter_;
+    StartupFiles startup_;
+    CommandTable* commands_;
+    LanguageMenu* languages_;
+    PortSelector* ports_;
+    PageArea* pages_;
+    PickLists* pickLists_;
+    std::unique_ptr<StatusPanels> status_;
+    std::unique_ptr<TranslationEngine> translation_;
+    std::function<void()> linkShutdown_;
+    QString version_;
+    bool shown_ = false;
+};
+
+}  // namespace lumtar

@@ -1,0 +1,23 @@
+#include "app/UiText.h"
+
+#include "app/catalogue/Catalogue.h"
+#include "link/Message.h"
+
+namespace lumtar {
+
+QString fromUtf8(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString uiText(const Catalogue& catalogue, int ids)
+{
+    return fromUtf8(catalogue.text(ids));
+}
+
+QString uiText(const Catalogue& catalogue, const Message& message)
+{
+    return fromUtf8(message.render(catalogue));
+}
+
+}  // namespace lumtar

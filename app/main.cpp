@@ -1,0 +1,84 @@
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QMessageBox>
+
+#include <cstdio>
+#include <exception>
+
+#include "app/Prompter.h"
+#include "app/Tokno.h"
+#include "app/catalogue/Catalogue.h"
+
+namespace {
+
+constexpr int kBadUsage = 2;
+
+struct Arguments {
+    lumtar::Tokno::Options options;
+    bool demo = false;
+};
+
+// Reads the command line; false with a printed reason when it is not usable.
+bool parseArguments(const QApplication& app, Arguments* arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Lumtar GSM: configuration of Vexa GSM modules"));
+    parser.addHelpOption();
+    const QCommandLineOption language(QStringLiteral("lang"),
+                                      QStringLiteral("Language 1..7 (1 Polish, 2 English, 3 Italian, 4 German, "
+                                                     "5 Czech, 6 Swedish, 7 Slovak) instead of the stored one."),
+                                      QStringLiteral("N"));
+    const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("Work with a simulated module."));
+    parser.addOption(language);
+    parser.addOption(demo);
+    parser.addPositionalArgument(QStringLiteral("port"), QStringLiteral("Serial device to preselect."),
+                                 QStringLiteral("[port]"));
+    parser.process(app);
+
+    if (parser.isSet(language)) {
+        bool number = false;
+        const int value = parser.value(language).toInt(&number);
+        if (!number || value < 1 || value > 7) {
+            std::fprintf(stderr, "lumtar: --lang takes a number from 1 to 7\n");
+            return false;
+        }
+        arguments->options.language = value;
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() > 1) {
+        std::fprintf(stderr, "lumtar: give at most one port\n");
+        return false;
+    }
+    if (!positional.isEmpty())
+        arguments->options.port = positional.front();
+    arguments->options.data_dir = LUMTAR_DATA_DIR;
+    arguments->demo = parser.isSet(demo);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Lumtar GSM"));
+    QApplication::setApplicationVersion(QStringLiteral(LUMTAR_VERSION));
+
+    Arguments arguments;
+    if (!parseArguments(app, &arguments))
+        return kBadUsage;
+    if (arguments.demo)
+        std::fprintf(stderr, "lumtar: --demo: the simulated module is not available in this build; "
+                             "starting without it\n");
+
+    try {
+        lumtar::Catalogue catalogue;
+        lumtar::Prompter prompter(catalogue);
+        lumtar::Tokno window(catalogue, prompter, arguments.options);
+        window.show();
+        return QApplication::exec();
+    } catch (const std::exception& error) {
+        QMessageBox::critical(nullptr, QStringLiteral("Lumtar GSM"), QString::fromLocal8Bit(error.what()));
+        return 1;
+    }
+}

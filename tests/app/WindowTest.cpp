@@ -1,0 +1,376 @@
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+#include "app/CommandTable.h"
+#include "app/FirmwarePage.h"
+#include "app/InfoPage.h"
+#include "app/LanguageMenu.h"
+#include "app/PageArea.h"
+#include "app/PickLists.h"
+#include "app/Prompter.h"
+#include "app/StatusPanels.h"
+#include "app/Tokno.h"
+#include "app/UiText.h"
+#include "app/catalogue/Catalogue.h"
+
+namespace lumtar {
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+// The shipped catalogue, as it stands beside the program.
+QByteArray shippedCatalogue()
+{
+    return readAll(QStringLiteral(LUMTAR_SOURCE_DIR "/app/catalogue/Lumtar.sil"));
+}
+
+// Answers questions without a modal loop and keeps every box it was asked to show.
+class RecordingPrompter : public Prompter {
+public:
+    using Prompter::Prompter;
+
+    struct Box {
+        Icon icon;
+        QString title;
+        QString text;
+    };
+
+    void message(QWidget*, Icon icon, const QString& title, const QString& text) override
+    {
+        messages.push_back({icon, title, text});
+    }
+    bool question(QWidget*, Icon icon, const QString& title, const QString& text) override
+    {
+        questions.push_back({icon, title, text});
+        return answer;
+    }
+
+    QList<Box> messages;
+    QList<Box> questions;
+    bool answer = true;
+};
+
+}  // namespace
+
+// Each test runs in its own working directory holding copies of the data files.
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    const QByteArray smsCentres_ = "1\n+48501200777#Orange#\n+48601000310#Plus#\n";
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString previous_;
+    std::unique_ptr<Catalogue> catalogue_;
+    std::unique_ptr<RecordingPrompter> prompter_;
+    std::unique_ptr<Tokno> window_;
+
+    QString path(const char* name) const { return dir_->filePath(QString::fromLatin1(name)); }
+
+    Tokno& start(Tokno::Options options = {})
+    {
+        window_ = std::make_unique<Tokno>(*catalogue_, *prompter_, options);
+        return *window_;
+    }
+    QAction* command(const char* name) const { return window_->commands().action(name); }
+    QStringList list(PickLists::List which) const { return window_->pickLists().items(which); }
+    QString polish(int ids) const
+    {
+        Catalogue polish;
+        polish.load_text(shippedCatalogue().toStdString());
+        return uiText(polish, ids);
+    }
+
+private slots:
+    void init()
+    {
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+        previous_ = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir_->path()));
+        writeAll(path("smscenter.txt"), smsCentres_);
+        writeAll(path("mmscdata.txt"), readAll(QStringLiteral(LUMTAR_SOURCE_DIR "/data/mmscdata.txt")));
+        writeAll(path("Lumtar.sil"), shippedCatalogue());
+        catalogue_ = std::make_unique<Catalogue>();
+        prompter_ = std::make_unique<RecordingPrompter>(*catalogue_);
+    }
+
+    void cleanup()
+    {
+        window_.reset();
+        prompter_.reset();
+        catalogue_.reset();
+        QDir::setCurrent(previous_);
+        dir_.reset();
+    }
+
+    void startsWithCaptionNoConnectionAndOnlyTheFirmwarePage()
+    {
+        Tokno& window = start();
+        QCOMPARE(window.windowTitle(), QStringLiteral("Lumtar GSM v3.71 KORVO elektronik"));
+        QVERIFY(prompter_->messages.isEmpty());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.status().text(0), uiText(*catalogue_, 205));
+        QVERIFY(!window.status().text(0).isEmpty());
+        QVERIFY(!window.pages().info()->isVisible());
+        QVERIFY(window.pages().firmware()->isVisible());
+        QCOMPARE(window.width(), Tokno::kClientWidth);
+        QCOMPARE(command("Wyjcie1")->text(), QStringLiteral("&Wyjście"));
+        QCOMPARE(window.languages().checked(), 1);
+    }
+
+    void everyCommandIsPresentWithItsKey()
+    {
+        start();
+        struct Expected {
+            const char* name;
+            int key;
+            bool enabled;
+        };
+        const Expected commands[] = {
+            {"file_read", 0, false},       {"Wczytaj1", 0, false},        {"file_write", 0, false},
+            {"Za1", 0, false},             {"Vexa201", Qt::Key_F2, false}, {"Vexa301", Qt::Key_F3, false},
+            {"Vexa401", Qt::Key_F6, false}, {"Vexa40PS1", Qt::Key_F7, false}, {"Vexa501", Qt::Key_F8, false},
+            {"Vexa50PS1", Qt::Key_F9, false}, {"Vexa40Gate1", 0, false},  {"Vexa40GatePS1", 0, false},
+            {"Vexa40PLUS1", 0, false},     {"Vexa40PLUS1PS", 0, false},   {"Vexa35p", 0, false},
+            {"Vexa35PS1", 0, false},       {"Wyjcie1", 0, true},          {"open_comm", 0, false},
+            {"OtwarcieportuCOM1", 0, false}, {"module_read", 0, false},   {"Odczytmenu", Qt::Key_F4, false},
+            {"module_write", 0, false},    {"Zapismenu", Qt::Key_F5, false}, {"Dodaj1", 0, false},
+            {"Usu1", 0, false},            {"Dodaj2", 0, false},          {"Usu2", 0, false},
+            {"Dodaj", 0, false},           {"usun", 0, false},            {"dodajlcd", 0, false},
+            {"Usu3", 0, false},            {"air", 0, false},             {"Pomoc", 0, false},
+            {"Pomoc1", 0, false},          {"Info2", 0, true},            {"Oprogramie1", 0, true},
+            {"exit", 0, true},
+        };
+        for (const auto& expected : commands) {
+            QAction* action = command(expected.name);
+            QVERIFY2(action, expected.name);
+            QCOMPARE(action->shortcut(), expected.key ? QKeySequence(expected.key) : QKeySequence());
+            QVERIFY2(action->isEnabled() == expected.enabled, expected.name);
+        }
+        QCOMPARE(command("Vexa40PS1")->text(), QStringLiteral("Vexa4.0-PS "));
+        QCOMPARE(command("file_read")->toolTip(), QStringLiteral("Odczyt ustawień z pliku"));
+        QVERIFY(window_->findChild<QWidget*>("Porty"));
+        QVERIFY(window_->findChild<QWidget*>("skan"));
+        // A later part binds a command once; it then works, and a second binding is refused.
+        QVERIFY(window_->commands().bind("file_read", [] {}));
+        QVERIFY(command("file_read")->isEnabled());
+        QVERIFY(!window_->commands().bind("file_read", [] {}));
+        QVERIFY(window_->commands().bind("module_read", [] {}));
+        QVERIFY(!command("module_read")->isEnabled());
+    }
+
+    void switchingToEnglishRelabelsControlsAndPickLists()
+    {
+        start();
+        window_->languages().item(2)->trigger();
+        QCOMPARE(catalogue_->language(), 2);
+        QCOMPARE(window_->languages().checked(), 2);
+        QCOMPARE(command("Wyjcie1")->text(), QStringLiteral("&Exit"));
+        QCOMPARE(command("file_read")->toolTip(), QStringLiteral("Read settings from file"));
+        QCOMPARE(window_->languages().item(4)->text(), QStringLiteral("German"));
+        QCOMPARE(window_->commands().menu("Plik1")->title(), QStringLiteral("&File"));
+        QCOMPARE(list(PickLists::List::InputKind),
+                 QStringList({"Info", "24H", "INSTANT", "ARM/DISARM", "DELAYED", "COUNTING", "INTERIOR DELAYED"}));
+        QCOMPARE(list(PickLists::List::InputWiring),
+                 QStringList({"NO", "NC", "EOL", "2EOL/NC", "2EOL/NO", "off"}));
+        // Lists that a switch does not rebuild keep the language they were built in.
+        QCOMPARE(list(PickLists::List::InputWiringShort).last(), polish(181));
+
+        window_->languages().item(1)->trigger();
+        QCOMPARE(command("Wyjcie1")->text(), QStringLiteral("&Wyjście"));
+        const QStringList wiring = list(PickLists::List::InputWiring);
+        QCOMPARE(wiring.size(), 6);
+        QCOMPARE(wiring.last(), polish(181));
+        QCOMPARE(list(PickLists::List::InputKind).first(), polish(124));
+    }
+
+    void theActiveLanguageAgainRebuildsTheListsOnly()
+    {
+        start();
+        command("Wyjcie1")->setText(QStringLiteral("changed"));
+        auto* wiring = window_->pickLists().model(PickLists::List::InputWiring);
+        wiring->setData(wiring->index(5), QStringLiteral("stale"));
+        window_->pickLists().model(PickLists::List::InputKind)->setStringList({"stale"});
+        window_->languages().item(1)->trigger();
+        QCOMPARE(command("Wyjcie1")->text(), QStringLiteral("changed"));
+        QCOMPARE(list(PickLists::List::InputWiring).last(), polish(181));
+        QCOMPARE(list(PickLists::List::InputKind).size(), 7);
+    }
+
+    void anEmptyTranslationKeepsTheShownText()
+    {
+        start();
+        window_->switchLanguage(3);  // Italian has no control texts yet
+        QCOMPARE(window_->languages().checked(), 3);
+        QCOMPARE(command("Wyjcie1")->text(), QStringLiteral("&Wyjście"));
+        QCOMPARE(command("file_read")->toolTip(), QStringLiteral("Odczyt ustawień z pliku"));
+        window_->switchLanguage(9);
+        QCOMPARE(window_->languages().checked(), 3);
+        QCOMPARE(catalogue_->language(), 3);
+    }
+
+    void theStartLanguageComesFromTheFileOrTheOption_data()
+    {
+        QTest::addColumn<QByteArray>("firstByte");
+        QTest::addColumn<int>("option");
+        QTest::addColumn<int>("language");
+        QTest::newRow("Italian") << QByteArray("3") << 0 << 3;
+        QTest::newRow("English") << QByteArray("2") << 0 << 2;
+        QTest::newRow("not a language") << QByteArray("9") << 0 << 1;
+        QTest::newRow("option wins") << QByteArray("3") << 2 << 2;
+    }
+
+    void theStartLanguageComesFromTheFileOrTheOption()
+    {
+        QFETCH(QByteArray, firstByte);
+        QFETCH(int, option);
+        QFETCH(int, language);
+        writeAll(path("smscenter.txt"), firstByte + smsCentres_.mid(1));
+        Tokno::Options options;
+        if (option)
+            options.language = option;
+        start(options);
+        QCOMPARE(catalogue_->language(), language);
+        QCOMPARE(window_->languages().checked(), language);
+        QCOMPARE(window_->startupFiles().sms_centres().items().size(), std::size_t{2});
+        QVERIFY(prompter_->messages.isEmpty());
+    }
+
+    void aConfirmedCloseChangesOnlyTheLanguageByte()
+    {
+        start();
+        window_->show();
+        bool linkEnded = false;
+        window_->setLinkShutdown([&] { linkEnded = true; });
+        window_->switchLanguage(4);
+        QVERIFY(window_->close());
+        QVERIFY(linkEnded);
+        QCOMPARE(prompter_->questions.size(), 1);
+        QCOMPARE(prompter_->questions[0].icon, Prompter::Icon::Question);
+        QCOMPARE(prompter_->questions[0].title, uiText(*catalogue_, 207));
+        QCOMPARE(prompter_->questions[0].text, uiText(*catalogue_, 206));
+        QByteArray expected = smsCentres_;
+        expected[0] = '4';
+        QCOMPARE(readAll(path("smscenter.txt")), expected);
+    }
+
+    void aCancelledCloseChangesNothing()
+    {
+        start();
+        window_->show();
+        bool linkEnded = false;
+        window_->setLinkShutdown([&] { linkEnded = true; });
+        window_->switchLanguage(2);
+        prompter_->answer = false;
+        QVERIFY(!window_->close());
+        QVERIFY(window_->isVisible());
+        QVERIFY(!linkEnded);
+        QCOMPARE(readAll(path("smscenter.txt")), smsCentres_);
+    }
+
+    void withoutSmsCentresTheCatalogueFileIsNotReadAndNoFileIsMade()
+    {
+        QFile::remove(path("smscenter.txt"));
+        writeAll(path("Lumtar.sil"), "not a catalogue");
+        start();
+        QCOMPARE(prompter_->messages.size(), 1);
+        QCOMPARE(prompter_->messages[0].icon, Prompter::Icon::Error);
+        QCOMPARE(prompter_->messages[0].title, uiText(*catalogue_, 4));
+        QCOMPARE(prompter_->messages[0].text, uiText(*catalogue_, 229));
+        QCOMPARE(window_->languages().checked(), 1);
+        QVERIFY(window_->startupFiles().sms_centres().items().empty());
+        window_->switchLanguage(2);
+        QVERIFY(window_->close());
+        QVERIFY(!QFile::exists(path("smscenter.txt")));
+    }
+
+    void anUnusableCatalogueFileKeepsTheBuiltInOne_data()
+    {
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<QByteArray>("contents");
+        QTest::newRow("missing") << false << QByteArray();
+        QTest::newRow("not text") << true << QByteArray("\x00\x01\x02\xff", 4);
+        QTest::newRow("no strings section") << true << QByteArray("[captions]\nWyjcie1\ta\tb\t\t\t\t\t\n");
+    }
+
+    void anUnusableCatalogueFileKeepsTheBuiltInOne()
+    {
+        QFETCH(bool, present);
+        QFETCH(QByteArray, contents);
+        QFile::remove(path("Lumtar.sil"));
+        if (present)
+            writeAll(path("Lumtar.sil"), contents);
+        start();
+        QCOMPARE(prompter_->messages.size(), 1);
+        const QString text = prompter_->messages[0].text;
+        const QString fixed = QString::fromLatin1(StartupFiles::kCatalogueOpenError);
+        if (present) {
+            QVERIFY(text.startsWith(fixed + "\n"));
+            QVERIFY(text.size() > fixed.size() + 1);
+        } else {
+            QCOMPARE(text, fixed);
+        }
+        const Catalogue builtIn;
+        QCOMPARE(uiText(*catalogue_, 205), uiText(builtIn, 205));
+        QVERIFY(!uiText(*catalogue_, 205).isEmpty());
+    }
+
+    void eachSurplusOperatorFieldIsReported()
+    {
+        writeAll(path("mmscdata.txt"), "A#1#2#3#4#5#6#7#\nB#1#2#3#4#5#6#7#x#y#\n");
+        start();
+        QCOMPARE(prompter_->messages.size(), 2);
+        QCOMPARE(prompter_->messages[1].text, uiText(*catalogue_, 229));
+        QCOMPARE(window_->startupFiles().mms_operators().operators().size(), std::size_t{2});
+    }
+
+    void aboutShowsTheInfoTabUntilOk()
+    {
+        start();
+        window_->show();
+        command("Oprogramie1")->trigger();
+        InfoPage* about = window_->pages().about();
+        QVERIFY(about->isVisible());
+        QCOMPARE(about->version(), QStringLiteral("3.71"));
+        about->okButton()->click();
+        QVERIFY(!about->isVisible());
+
+        auto* page = new QWidget;
+        page->setObjectName("editor");
+        window_->pages().addEditorPage(page);
+        window_->pages().showConfiguration();
+        QTabWidget* info = window_->pages().info();
+        QVERIFY(info->isVisible());
+        QCOMPARE(info->indexOf(page), 0);
+        QCOMPARE(info->indexOf(window_->pages().firmware()), 1);
+        QCOMPARE(info->tabText(1), QStringLiteral("Aktualizacja"));
+        command("Oprogramie1")->trigger();
+        QCOMPARE(info->currentWidget(), about);
+    }
+};
+
+}  // namespace lumtar
+
+QTEST_MAIN(lumtar::WindowTest)
+#include "WindowTest.moc"
