@@ -1,0 +1,318 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "config/BlockLayout.h"
+#include "config/ConfigImage.h"
+#include "config/ImageFields.h"
+#include "config/KvxFile.h"
+#include "config/ModelSetup.h"
+#include "config/ModelTable.h"
+
+namespace lumtar {
+namespace {
+
+using namespace fields;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::size_t kVersionAt = 995 + 1024;
+constexpr std::size_t kModelAt = kVersionAt + 1;
+
+// A configuration of the model with every block byte random.
+ConfigImage random_image(int model, unsigned seed)
+{
+    ConfigImage image;
+    initialise_model(image, model);
+    std::mt19937 random(seed);
+    for (const auto& layout : block_layouts())
+        if (layout.id != BlockId::Program)
+            for (auto& byte : image.block(layout.id))
+                byte = static_cast<std::uint8_t>(random());
+    image.set_object_description("Object: bank\r\nfloor 2");
+    image.set_modem_line("+48601000310");
+    image.set_power_supply_kind(1);
+    image.set_expander(true);
+    image.set_ps_variant(true);
+    refresh_keypad_state(image, false);  // as a load does: the present flags into the records
+    return image;
+}
+
+// A file of an older version: the version-10 layout grew by appending, so it is a prefix.
+Bytes file_of_version(const ConfigImage& image, int version)
+{
+    Bytes bytes = kvx::encode(image);
+    bytes.resize(kvx::file_size(version));
+    bytes[kVersionAt] = static_cast<std::uint8_t>(version);
+    return bytes;
+}
+
+class TemporaryFolder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("lumtar-kvx-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    std::filesystem::path folder_;
+};
+
+Bytes read_file(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(file), {});
+}
+
+TEST(KvxFormat, SizesAndVersionNames)
+{
+    EXPECT_EQ(kvx::file_size(10), 7690u);
+    EXPECT_EQ(kvx::file_size(-1), 995u);
+    EXPECT_EQ(kvx::file_size(0), 2050u);
+    EXPECT_EQ(kvx::file_size(2), 2050u);
+    EXPECT_EQ(kvx::file_size(3), 2192u);
+    EXPECT_EQ(kvx::file_size(11), 7690u);
+    const char* names[] = {"2.0", "3.0", "3.1", "3.2", "3.3", "3.4", "3.5", "3.51", "3.6", "3.7", "3.71"};
+    for (int version = 0; version <= 10; ++version)
+        EXPECT_EQ(kvx::version_name(version), names[version]);
+    EXPECT_EQ(kvx::version_name(11), "");
+}
+
+TEST(KvxFormat, EncodedFileStartsWithMagicAndCarriesVersionAndModel)
+{
+    ConfigImage image = random_image(4, 1);
+    image.set_power_supply_kind(2);
+    const Bytes bytes = kvx::encode(image);
+    ASSERT_EQ(bytes.size(), 7690u);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 5), "KORVO");
+    EXPECT_EQ(bytes[kVersionAt], 10);
+    EXPECT_EQ(bytes[kModelAt], 4);
+    EXPECT_EQ(bytes[kModelAt + 1 + 20 + 9], 1);  // a power-supply unit of any kind is stored as 1
+    // The seventh common byte is stored before the sixth.
+    EXPECT_EQ(bytes[kModelAt + 21 + 5], image.view(BlockId::Common).get(common::pin_required));
+    EXPECT_EQ(bytes[kModelAt + 21 + 6], image.view(BlockId::Common).get(common::failure_message_limit));
+}
+
+TEST_F(TemporaryFolder, SaveThenLoadKeepsEveryStoredByteForEveryModel)
+{
+    for (int model = 0; model < kModelCount; ++model) {
+        const ConfigImage saved = random_image(model, 100u + static_cast<unsigned>(model));
+        const auto path = folder_ / ("model" + std::to_string(model) + ".kvx");
+        const kvx::Result save = kvx::save(path, saved);
+        ASSERT_TRUE(save.ok) << save.detail;
+        EXPECT_EQ(save.message, kvx::kFileSaved);
+        EXPECT_EQ(save.detail, path.filename().string());
+        EXPECT_EQ(std::filesystem::file_size(path), 7690u);
+
+        ConfigImage loaded;
+        const kvx::Result load = kvx::load(path, loaded);
+        ASSERT_TRUE(load.ok) << load.detail;
+        EXPECT_EQ(load.message, kvx::kFileReadSucceeded);
+        EXPECT_EQ(load.version, 10);
+        EXPECT_EQ(load.detail, "3.71");
+        EXPECT_EQ(kvx::encode(loaded), kvx::encode(saved)) << "model " << model;
+        EXPECT_EQ(loaded.model_code(), model);
+        EXPECT_EQ(loaded.object_description(), "Object: bank\r\nfloor 2");
+        EXPECT_EQ(loaded.modem_line(), "+48601000310");
+        EXPECT_EQ(loaded.power_supply_kind(), 1);
+        EXPECT_TRUE(loaded.expander());
+        EXPECT_TRUE(loaded.ps_variant());
+        EXPECT_TRUE(std::ranges::equal(loaded.block(BlockId::Options), saved.block(BlockId::Options)));
+    }
+}
+
+TEST(KvxDecode, OldFormatFileWithoutMagic)
+{
+    ConfigImage image = random_image(5, 2);
+    Bytes bytes = kvx::encode(random_image(1, 3));
+    bytes.resize(995);
+    bytes[0] = 'X';
+    const ConfigImage other = random_image(1, 3);
+    const kvx::Result result = kvx::decode(bytes, image);
+    ASSERT_TRUE(result.ok) << result.detail;
+    EXPECT_EQ(result.version, 0);
+    EXPECT_EQ(result.detail, "2.0");
+    EXPECT_EQ(image.model_code(), 0);
+    EXPECT_EQ(image.object_description(), "");
+    EXPECT_EQ(image.modem_line(), "");
+    EXPECT_EQ(image.power_supply_kind(), 0);
+    EXPECT_TRUE(std::ranges::equal(image.block(BlockId::Inputs), other.block(BlockId::Inputs)));
+}
+
+TEST(KvxDecode, MagicIsRequiredFrom996Bytes)
+{
+    const ConfigImage source = random_image(1, 4);
+    Bytes bytes = kvx::encode(source);
+    bytes.resize(996);
+
+    ConfigImage image = random_image(5, 5);
+    const ConfigImage before = image;
+    bytes[2] = 'X';
+    const kvx::Result refused = kvx::decode(bytes, image);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.message, kvx::kNotConfigurationFile);
+    EXPECT_EQ(image, before);
+
+    bytes[2] = 'R';
+    EXPECT_TRUE(kvx::decode(bytes, image).ok);  // "KOR" is enough; 996 bytes is still the old format
+    EXPECT_EQ(image.model_code(), 0);
+}
+
+TEST(KvxDecode, SectionsFollowTheVersion)
+{
+    const ConfigImage file_image = random_image(2, 6);
+    const ConfigImage start = random_image(3, 7);
+
+    ConfigImage v2 = start;
+    ASSERT_TRUE(kvx::decode(file_of_version(file_image, 2), v2).ok);
+    EXPECT_EQ(v2.model_code(), 2);
+    EXPECT_EQ(v2.power_supply_kind(), 0);
+    EXPECT_TRUE(std::ranges::equal(v2.block(BlockId::PsuTexts), start.block(BlockId::PsuTexts)));
+    EXPECT_TRUE(std::ranges::equal(v2.block(BlockId::Options), file_image.block(BlockId::Options)));
+    EXPECT_TRUE(std::ranges::equal(v2.block(BlockId::Common), file_image.block(BlockId::Common)));
+
+    ConfigImage v3 = start;
+    const kvx::Result result = kvx::decode(file_of_version(file_image, 3), v3);
+    ASSERT_TRUE(result.ok);
+    EXPECT_EQ(result.detail, "3.2");
+    EXPECT_EQ(v3.power_supply_kind(), 1);
+    EXPECT_TRUE(std::ranges::equal(v3.block(BlockId::PsuTexts), file_image.block(BlockId::PsuTexts)));
+    EXPECT_EQ(v3.block(BlockId::PsuMessages)[84], file_image.block(BlockId::PsuMessages)[84]);
+    EXPECT_TRUE(std::ranges::equal(v3.block(BlockId::ExtendedInputs), start.block(BlockId::ExtendedInputs)));
+    EXPECT_TRUE(std::ranges::equal(v3.block(BlockId::Modem), start.block(BlockId::Modem)));
+    EXPECT_EQ(v3.ps_variant(), start.ps_variant());
+
+    ConfigImage v5 = start;
+    ASSERT_TRUE(kvx::decode(file_of_version(file_image, 5), v5).ok);
+    EXPECT_TRUE(std::ranges::equal(v5.block(BlockId::ExtendedInputs).first(480),
+                                   file_image.block(BlockId::ExtendedInputs).first(480)));
+    EXPECT_TRUE(std::ranges::equal(v5.block(BlockId::Phones).first(224), file_image.block(BlockId::Phones).first(224)));
+    EXPECT_TRUE(std::ranges::equal(v5.block(BlockId::Phones).subspan(224), start.block(BlockId::Phones).subspan(224)));
+    EXPECT_TRUE(std::ranges::equal(v5.block(BlockId::Gateway), start.block(BlockId::Gateway)));
+}
+
+TEST(KvxDecode, LowTemperatureTextIsStoredTwiceAndTheSecondCopyWins)
+{
+    ConfigImage saved = random_image(5, 8);
+    const auto set = [](ConfigImage& image, std::size_t slot, std::string_view text) {
+        image.record(BlockId::OneWireTexts, slot).set_text(slot::onewire_text, text);
+    };
+    set(saved, 0, "high");
+    set(saved, 1, "low");
+    set(saved, 2, "sensor failure");
+    Bytes bytes = kvx::encode(saved);
+    const auto low_first = std::ranges::search(bytes, std::string_view("low")).begin() - bytes.begin();
+    ASSERT_EQ(bytes[static_cast<std::size_t>(low_first) + 44], 'l');  // low, high, low again
+    bytes[static_cast<std::size_t>(low_first) + 44 + 1] = 'a';
+
+    ConfigImage loaded = random_image(5, 9);
+    set(loaded, 2, "kept");
+    ASSERT_TRUE(kvx::decode(bytes, loaded).ok);
+    const auto text = [&](std::size_t slot) {
+        return std::as_const(loaded).record(BlockId::OneWireTexts, slot).text(slot::onewire_text);
+    };
+    EXPECT_EQ(text(0), "high");
+    EXPECT_EQ(text(1), "law");
+    EXPECT_EQ(text(2), "kept");
+}
+
+TEST(KvxDecode, RefusedFilesChangeNothing)
+{
+    const ConfigImage file_image = random_image(5, 10);
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        int message;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"one byte short", kvx::encode(file_image), kvx::kFileReadError});
+    cases.back().bytes.pop_back();
+    cases.push_back({"ends inside the object description", kvx::encode(file_image), kvx::kFileReadError});
+    cases.back().bytes.resize(1500);
+    cases.push_back({"shorter than the old format", kvx::encode(file_image), kvx::kFileReadError});
+    cases.back().bytes.resize(500);
+    cases.push_back({"version 11", kvx::encode(file_image), kvx::kIncorrectVersion});
+    cases.back().bytes[kVersionAt] = 11;
+    cases.push_back({"unknown model", kvx::encode(file_image), kvx::kFileReadError});
+    cases.back().bytes[kModelAt] = 9;
+    cases.push_back({"model 5 in a version-8 file", file_of_version(file_image, 8), -1});
+
+    for (const Case& c : cases) {
+        ConfigImage image = random_image(3, 11);
+        const ConfigImage before = image;
+        const kvx::Result result = kvx::decode(c.bytes, image);
+        EXPECT_FALSE(result.ok) << c.what;
+        EXPECT_EQ(result.message, c.message) << c.what;
+        EXPECT_EQ(image, before) << c.what;
+    }
+    ConfigImage image;
+    const kvx::Result old_model5 = kvx::decode(file_of_version(file_image, 8), image);
+    EXPECT_TRUE(old_model5.error_box);
+    EXPECT_EQ(old_model5.detail, kvx::kOldModel5FileText);
+    EXPECT_NE(kvx::decode(cases.front().bytes, image).detail.find("7689 of its 7690"), std::string::npos);
+}
+
+TEST(KvxDecode, Model5InputCountFollowsTheKeypadDisplays)
+{
+    ConfigImage saved = random_image(5, 12);
+    saved.set_keypad_present(1, true);
+    saved.set_keypad_present(2, false);
+    ConfigImage loaded;
+    loaded.set_extended_input_count(12);
+    ASSERT_TRUE(kvx::decode(kvx::encode(saved), loaded).ok);
+    EXPECT_EQ(loaded.extended_input_count(), 10);
+
+    ConfigImage model2;
+    model2.set_extended_input_count(12);
+    ASSERT_TRUE(kvx::decode(kvx::encode(random_image(2, 13)), model2).ok);
+    EXPECT_EQ(model2.extended_input_count(), 8);
+}
+
+TEST_F(TemporaryFolder, LoadReportsAMissingFile)
+{
+    ConfigImage image;
+    const kvx::Result result = kvx::load(folder_ / "missing.kvx", image);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.message, kvx::kFileReadError);
+}
+
+TEST_F(TemporaryFolder, FailedSaveKeepsTheOldFile)
+{
+    const auto path = folder_ / "config.kvx";
+    ASSERT_TRUE(kvx::save(path, random_image(2, 14)).ok);
+    const Bytes old_bytes = read_file(path);
+
+    // A child limited to 4000-byte files cannot write the 7690 bytes of a new one.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4000, 4000};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const kvx::Result result = kvx::save(path, random_image(5, 15));
+        ::_exit(!result.ok && result.message == kvx::kFileSavingError && !result.detail.empty() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(read_file(path), old_bytes);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1);  // no temporary left
+
+    const kvx::Result into_missing_folder = kvx::save(folder_ / "no" / "such.kvx", random_image(2, 16));
+    EXPECT_FALSE(into_missing_folder.ok);
+    EXPECT_EQ(into_missing_folder.message, kvx::kFileSavingError);
+}
+
+}  // namespace
+}  // namespace lumtar
