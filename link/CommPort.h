@@ -17,6 +17,8 @@ namespace lumtar {
 class ECommError : public std::exception {
 public:
     ECommError(std::uint8_t code, std::uint32_t system_error);
+    // As above, naming the device so that describe() can say which one and who may open it.
+    ECommError(std::uint8_t code, std::uint32_t system_error, std::string device);
 
     std::uint8_t code() const { return code_; }
     std::uint32_t system_error() const { return system_error_; }
@@ -26,10 +28,12 @@ public:
     static std::string_view text(std::uint8_t code);
     // The code's text, followed by the system's reason where it helps the user.
     std::string describe() const;
+    const std::string& device() const { return device_; }
 
 private:
     std::uint8_t code_;
     std::uint32_t system_error_;
+    std::string device_;
     std::string what_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "link/LinkObserver.h"
 #include "link/Primitives.h"
@@ -13,13 +14,16 @@ using RawIdentity = std::array<std::uint8_t, 4>;
 
 enum class Handshake {
     NoAnnouncement,  // no line, or no "AT+PCPROG" in it: keep waiting
-    NotHeard,        // the module still announces itself: it did not hear our reply (cable)
+    NotHeard,        // still announcing, or silent after our reply: it did not hear us (cable)
     Accepted,        // identity read
 };
 
 // Reads one line and, when it announces a module, answers and reads the 4-byte identity.
 // The port scan passes plain_sleeps = true (it sleeps instead of pumping waits).
 Handshake try_handshake(Primitives& io, RawIdentity& identity, bool plain_sleeps = false);
+
+// The model's name as the status bar shows it ("Vexa4.0"); empty for a code outside 0..6.
+std::string_view model_name(int model_code);
 
 // Model code and version text from the identity bytes.
 ModuleIdentity decode_identity(const RawIdentity& raw);

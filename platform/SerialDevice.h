@@ -34,6 +34,8 @@ public:
 
     virtual int open(const std::string& name) = 0;
     virtual int close() = 0;
+    // Reads the driver's current line settings, which apply_settings() then amends.
+    virtual int query_settings() { return 0; }
     virtual int apply_settings(const SerialSettings& settings) = 0;
     virtual int set_queue_sizes(std::size_t input, std::size_t output) = 0;
     virtual int set_timeouts(const SerialTimeouts& timeouts) = 0;

@@ -1,0 +1,186 @@
+#include "link/Session.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <optional>
+#include <string_view>
+
+#include "link/SessionTexts.h"
+
+namespace lumtar {
+
+namespace {
+
+using namespace session_texts;
+
+struct ModelCharacter {
+    std::uint8_t character;
+    int code;
+};
+
+constexpr ModelCharacter kModelCharacters[] = {
+    {'.', 0}, {'*', 1}, {'#', 2}, {'&', 3}, {'^', 4}, {'@', 5}, {'%', 6},
+};
+
+constexpr std::string_view kModelNames[] = {
+    "Vexa2.0PC", "Vexa3.0", "Vexa4.0", "Vexa5.0", "Vexa4.0Gate", "Vexa4.0+", "Vexa3.5",
+};
+
+constexpr std::string_view kReply = "AT+PCPROG\r\nOK\r\n";
+constexpr std::size_t kLineCapacity = 11;
+constexpr std::size_t kPhoneFirmwareSize = 20;
+
+void wait(Primitives& io, std::uint32_t ms, bool plain_sleep)
+{
+    if (plain_sleep)
+        io.clock().sleep_ms(ms);
+    else
+        io.pumped_wait(ms);
+}
+
+// Module bytes shown to the user: printable ASCII kept, anything else as '?'.
+std::string printable(const std::uint8_t* bytes, std::size_t count)
+{
+    std::string text;
+    for (std::size_t i = 0; i < count && bytes[i] != 0; ++i)
+        text += (bytes[i] >= 0x20 && bytes[i] < 0x7F) ? static_cast<char>(bytes[i]) : '?';
+    return text;
+}
+
+std::uint8_t read_flag(TCommPort& port)
+{
+    return port.read_byte().value_or(0);
+}
+
+bool reads_ps_byte(const ModuleIdentity& identity)
+{
+    switch (identity.model_code) {
+    case 2: case 3: case 4: case 6: return true;
+    case 5: return identity.bytes[0] > '2';
+    default: return false;
+    }
+}
+
+bool reads_power_supply(const ModuleIdentity& identity)
+{
+    return identity.model_code != 0 &&
+           (identity.bytes[0] > '1' || identity.bytes[2] > '6' || identity.model_code > 1);
+}
+
+PowerSupplyDescriptor read_power_supply(TCommPort& port)
+{
+    PowerSupplyDescriptor descriptor;
+    // A descriptor that did not arrive in full describes no unit rather than a garbled one.
+    if (port.read_block(descriptor.bytes.data(), descriptor.bytes.size()) < descriptor.bytes.size()) {
+        descriptor.bytes.fill(0);
+        descriptor.bytes[0] = ' ';
+    }
+    return descriptor;
+}
+
+void read_extensions(TCommPort& port, SessionInfo& info)
+{
+    for (ExtensionDescriptor& extension : info.extensions)
+        if (port.read_block(extension.bytes.data(), extension.bytes.size()) < extension.bytes.size())
+            extension.bytes.fill(0);
+    info.extension_trailer = read_flag(port);
+}
+
+// Nothing when the module does not acknowledge "#".
+std::optional<std::string> read_phone_firmware(Primitives& io)
+{
+    io.send('#');
+    if (!io.await_byte('#', 500))
+        return std::nullopt;
+    std::array<std::uint8_t, kPhoneFirmwareSize + 1> buffer{};
+    const std::size_t count = io.port().read_block(buffer.data(), kPhoneFirmwareSize);
+    return printable(buffer.data(), count);
+}
+
+}  // namespace
+
+std::string_view model_name(int model_code)
+{
+    if (model_code < 0 || model_code >= static_cast<int>(std::size(kModelNames)))
+        return {};
+    return kModelNames[model_code];
+}
+
+Handshake try_handshake(Primitives& io, RawIdentity& identity, bool plain_sleeps)
+{
+    TCommPort& port = io.port();
+    std::array<char, kLineCapacity> line{};
+    port.read_line(line.data(), line.size());
+    if (std::strstr(line.data(), "AT+PCPROG") == nullptr)
+        return Handshake::NoAnnouncement;
+
+    wait(io, 10, plain_sleeps);
+    port.write_text(kReply);
+    port.flush();
+    wait(io, 2000, plain_sleeps);
+
+    identity.fill(0);
+    const std::size_t count = port.read_block(identity.data(), identity.size());
+    // Still announcing, or nothing at all after our reply: the module did not hear us.
+    if (count < identity.size() || (identity[0] == 'A' && identity[1] == 'T' && identity[2] == '+'))
+        return Handshake::NotHeard;
+    return Handshake::Accepted;
+}
+
+ModuleIdentity decode_identity(const RawIdentity& raw)
+{
+    ModuleIdentity identity;
+    identity.bytes = raw;
+    const auto* entry = std::find_if(std::begin(kModelCharacters), std::end(kModelCharacters),
+                                     [&](const ModelCharacter& m) { return m.character == raw[1]; });
+    identity.model_recognised = entry != std::end(kModelCharacters);
+    identity.model_code = identity.model_recognised ? entry->code : 0;
+    if (identity.model_code != 0)
+        identity.bytes[1] = '.';
+    identity.version.assign(identity.bytes.begin(), identity.bytes.end());
+    return identity;
+}
+
+SessionInfo open_session(Primitives& io, const RawIdentity& raw, LinkObserver& observer)
+{
+    TCommPort& port = io.port();
+    SessionInfo info;
+    info.expander = read_flag(port) != 0;
+    info.identity = decode_identity(raw);
+    const ModuleIdentity& identity = info.identity;
+
+    if (reads_ps_byte(identity)) {
+        info.ps_variant = read_flag(port) != 0;
+    } else if (identity.model_code == 5) {
+        info.firmware_too_old = true;
+        observer.message_box(BoxKind::Warning, Message::key(kInformationTitle), Message::key(kOldFirmware));
+    }
+    if (reads_power_supply(identity))
+        info.power_supply = read_power_supply(port);
+    if (identity.model_code == 5)
+        read_extensions(port, info);
+
+    const std::string version = printable(identity.bytes.data(), identity.bytes.size());
+    observer.status(1, Message::key(kHard).then_text(std::string(model_name(identity.model_code)))
+                           .then(kSoft).then_text(version));
+    observer.status(0, Message::key(identity.model_recognised ? kEstablished : kConnectionTrouble));
+    observer.session_opened(info);
+    io.pumped_wait(100);
+
+    if (identity.model_code != 0) {
+        if (const auto firmware = read_phone_firmware(io)) {
+            info.phone_firmware = *firmware;
+            observer.status(0, Message::key(kPhoneFirmware).then_text(*firmware));
+        }
+    }
+    return info;
+}
+
+void end_session(Primitives& io, LinkObserver& observer)
+{
+    observer.session_ended();
+    io.pumped_wait(100);
+}
+
+}  // namespace lumtar

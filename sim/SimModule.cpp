@@ -1,0 +1,227 @@
+#include "sim/SimModule.h"
+
+#include <algorithm>
+#include <array>
+
+namespace lumtar::sim {
+
+namespace {
+
+constexpr std::string_view kAnnouncement = "AT+PCPROG\r";
+constexpr std::string_view kAnnouncementReply = "AT+PCPROG\r\nOK\r\n";
+// Stray bytes of the garbage fault: none of them is an acknowledgement.
+constexpr std::array<std::uint8_t, 5> kGarbage = {0x00, 0x1B, 0x7F, 0xAA, 0xFF};
+
+Bytes bytes_of(std::string_view text)
+{
+    return Bytes(text.begin(), text.end());
+}
+
+}  // namespace
+
+SimModule::SimModule(SimOptions options, std::uint64_t now_ms)
+    : options_(std::move(options)), next_announce_ms_(now_ms), last_input_ms_(now_ms)
+{
+    register_session_commands();
+}
+
+void SimModule::register_session_commands()
+{
+    on_command('t', [this](std::uint64_t now) { answer_poll(now); });
+    on_command('p', [this](std::uint64_t now) { acknowledge('P', gsm_status(options_, polls_), now); });
+    on_command('h', [this](std::uint64_t now) {
+        if (options_.power_supply_unit)
+            acknowledge('H', power_supply_status(polls_), now);
+    });
+    on_command('%', [this](std::uint64_t now) { acknowledge('%', camera_status(options_, polls_), now); });
+    on_command('?', [this](std::uint64_t now) { acknowledge('?', keypad_status(options_, polls_), now); });
+    on_command('#', [this](std::uint64_t now) { acknowledge('#', phone_firmware(options_), now); });
+    on_command('e', [this](std::uint64_t now) { end_session(now); });
+}
+
+void SimModule::on_command(std::uint8_t command, Handler handler)
+{
+    commands_[command] = std::move(handler);
+}
+
+void SimModule::expect(std::size_t count, ArgumentHandler handler)
+{
+    pending_ = PendingArguments{count, {}, std::move(handler)};
+}
+
+void SimModule::receive(std::uint8_t byte, std::uint64_t now_ms)
+{
+    advance(now_ms);
+    received_.push_back(byte);
+    switch (state_) {
+    case State::Announcing:
+        hear_announcement_reply(byte, now_ms);
+        break;
+    case State::Session:
+        last_input_ms_ = now_ms;
+        dispatch(byte, now_ms);
+        break;
+    case State::Paused:
+    case State::Mute:
+    case State::Gone:
+        break;
+    }
+}
+
+void SimModule::hear_announcement_reply(std::uint8_t byte, std::uint64_t now_ms)
+{
+    if (options_.deaf)
+        return;
+    reply_window_.push_back(byte);
+    if (reply_window_.size() > kAnnouncementReply.size())
+        reply_window_.erase(reply_window_.begin());
+    if (!std::equal(reply_window_.begin(), reply_window_.end(), kAnnouncementReply.begin(),
+                    kAnnouncementReply.end()))
+        return;
+    reply_window_.clear();
+    state_ = State::Session;
+    last_input_ms_ = now_ms;
+    send(opening_bytes(options_), now_ms + kOpeningDelayMs);
+}
+
+void SimModule::dispatch(std::uint8_t byte, std::uint64_t now_ms)
+{
+    if (pending_) {
+        pending_->bytes.push_back(byte);
+        if (pending_->bytes.size() == pending_->count) {
+            PendingArguments done = std::move(*pending_);
+            pending_.reset();
+            done.handler(done.bytes, now_ms);
+        }
+        return;
+    }
+    const auto command = commands_.find(byte);
+    if (command != commands_.end())
+        command->second(now_ms);
+}
+
+void SimModule::answer_poll(std::uint64_t now_ms)
+{
+    if (options_.disconnect_after && polls_ >= *options_.disconnect_after) {
+        state_ = State::Gone;
+        output_.clear();
+        return;
+    }
+    if (options_.silent_after && polls_ >= *options_.silent_after) {
+        state_ = State::Mute;
+        return;
+    }
+    acknowledge('T', status_message(options_, polls_), now_ms);
+    ++polls_;
+}
+
+void SimModule::end_session(std::uint64_t now_ms)
+{
+    state_ = State::Paused;
+    pending_.reset();
+    next_announce_ms_ = now_ms + options_.restart_pause_ms;
+}
+
+void SimModule::advance(std::uint64_t now_ms)
+{
+    if (state_ == State::Session && now_ms > last_input_ms_ + options_.session_idle_timeout_ms) {
+        // The program has gone away without ending the session: wait for the next one.
+        state_ = State::Announcing;
+        pending_.reset();
+        next_announce_ms_ = last_input_ms_ + options_.session_idle_timeout_ms;
+    }
+    if (state_ == State::Paused && now_ms >= next_announce_ms_)
+        state_ = State::Announcing;
+    if (state_ == State::Announcing)
+        announce_due(now_ms);
+}
+
+void SimModule::announce_due(std::uint64_t now_ms)
+{
+    const std::uint64_t period = options_.announce_period_ms;
+    if (period == 0 || now_ms < next_announce_ms_)
+        return;
+    // After a very long stretch the oldest announcements would overflow the queue anyway.
+    const std::uint64_t due = (now_ms - next_announce_ms_) / period + 1;
+    const std::uint64_t fitting = kOutputCapacity / kAnnouncement.size();
+    if (due > fitting)
+        next_announce_ms_ += (due - fitting) * period;
+    for (; next_announce_ms_ <= now_ms; next_announce_ms_ += period) {
+        send(bytes_of(kAnnouncement), next_announce_ms_);
+        ++announcements_;
+    }
+}
+
+void SimModule::acknowledge(std::uint8_t ack, const Bytes& payload, std::uint64_t now_ms)
+{
+    Bytes reply;
+    if (options_.garbage) {
+        const std::size_t count = 1 + garbage_counter_ % 3;
+        for (std::size_t i = 0; i < count; ++i)
+            reply.push_back(kGarbage[garbage_counter_++ % kGarbage.size()]);
+    }
+    reply.push_back(ack);
+    reply.insert(reply.end(), payload.begin(), payload.end());
+    send(reply, now_ms);
+}
+
+void SimModule::send(const Bytes& bytes, std::uint64_t now_ms)
+{
+    std::uint64_t at = std::max(now_ms + kTurnaroundMs, line_free_ms_);
+    for (const std::uint8_t byte : bytes) {
+        at += kByteMs;
+        queue(byte, at);
+    }
+    line_free_ms_ = at;
+}
+
+void SimModule::inject(std::string_view bytes, std::uint64_t at_ms)
+{
+    for (const char byte : bytes)
+        queue(static_cast<std::uint8_t>(byte), at_ms);
+}
+
+void SimModule::queue(std::uint8_t byte, std::uint64_t at_ms)
+{
+    if (output_.size() >= kOutputCapacity || state_ == State::Gone)
+        return;
+    const auto later = std::upper_bound(output_.begin(), output_.end(), at_ms,
+                                        [](std::uint64_t at, const Output& o) { return at < o.at_ms; });
+    output_.insert(later, Output{at_ms, byte});
+}
+
+std::size_t SimModule::available(std::uint64_t now_ms) const
+{
+    return static_cast<std::size_t>(
+        std::count_if(output_.begin(), output_.end(), [&](const Output& o) { return o.at_ms <= now_ms; }));
+}
+
+std::optional<std::uint8_t> SimModule::take(std::uint64_t now_ms)
+{
+    if (output_.empty() || output_.front().at_ms > now_ms)
+        return std::nullopt;
+    const std::uint8_t byte = output_.front().byte;
+    output_.pop_front();
+    return byte;
+}
+
+void SimModule::drop_available(std::uint64_t now_ms)
+{
+    while (take(now_ms)) {
+    }
+}
+
+std::optional<std::uint64_t> SimModule::next_event_ms() const
+{
+    std::optional<std::uint64_t> next;
+    const auto consider = [&next](std::uint64_t at) { next = next ? std::min(*next, at) : at; };
+    if (!output_.empty())
+        consider(output_.front().at_ms);
+    if ((state_ == State::Announcing || state_ == State::Paused) && options_.announce_period_ms != 0)
+        consider(next_announce_ms_);
+    if (state_ == State::Session)
+        consider(last_input_ms_ + options_.session_idle_timeout_ms + 1);
+    return next;
+}
+
+}  // namespace lumtar::sim
