@@ -1,0 +1,280 @@
+#include "link/Komunikacja.h"
+
+#include <exception>
+
+#include "link/LinkObserver.h"
+#include "link/SessionTexts.h"
+#include "status/CameraStatus.h"
+#include "status/IdleStatus.h"
+#include "status/KeypadStatus.h"
+
+namespace lumtar {
+
+namespace {
+
+using namespace session_texts;
+
+constexpr std::uint32_t kWaitRoundMs = 100;
+constexpr std::uint32_t kPollTimeoutMs = 300;
+constexpr std::uint32_t kAfterPollMs = 200;
+constexpr std::uint32_t kUnitTimeoutMs = 300;
+
+}  // namespace
+
+Komunikacja::Komunikacja(Clock& clock, LinkObserver& observer, std::shared_ptr<TCommPort> port)
+    : clock_(clock, stop_), observer_(observer), port_(std::move(port))
+{
+}
+
+Komunikacja::~Komunikacja()
+{
+    stop();
+}
+
+void Komunikacja::set_scan(std::unique_ptr<PortScan> scan)
+{
+    scan_ = std::move(scan);
+}
+
+void Komunikacja::set_operation(int code, OperationHandler handler)
+{
+    operations_.set(code, std::move(handler));
+}
+
+void Komunikacja::start()
+{
+    if (thread_.joinable())
+        return;
+    thread_ = std::jthread([this] {
+        run();
+        finished_.store(true);
+    });
+}
+
+void Komunikacja::request_stop()
+{
+    stop_.store(true);
+}
+
+void Komunikacja::stop()
+{
+    request_stop();
+    if (thread_.joinable())
+        thread_.join();
+}
+
+bool Komunikacja::enqueue(int code)
+{
+    if (code < 0 || code >= op::kCount)
+        return false;
+    return queue_.enqueue(static_cast<std::uint8_t>(code));
+}
+
+std::shared_ptr<TCommPort> Komunikacja::port() const
+{
+    std::lock_guard lock(port_mutex_);
+    return port_;
+}
+
+Primitives Komunikacja::make_io()
+{
+    return Primitives(*port_, clock_);
+}
+
+OperationContext Komunikacja::context(Primitives& io)
+{
+    return OperationContext{io, observer_, session_, *this};
+}
+
+void Komunikacja::report_error(const Message& text)
+{
+    observer_.message_box(BoxKind::Error, Message::key(kErrorTitle), text);
+}
+
+void Komunikacja::run()
+{
+    try {
+        if (scan_) {
+            std::optional<ScanResult> found = scan_->run(clock_, observer_);
+            if (!found) {
+                observer_.scan_failed();
+                return;
+            }
+            {
+                std::lock_guard lock(port_mutex_);
+                port_ = std::move(found->port);
+            }
+            observer_.scan_found(found->device);
+            run_session(found->identity);
+        }
+        if (!port_)
+            return;
+        // A port that fails keeps failing on every round: say it once, until it works again.
+        bool port_error_shown = false;
+        while (!stop_requested()) {
+            try {
+                std::optional<RawIdentity> identity = wait_round();
+                port_error_shown = identity && run_session(*identity);
+            } catch (const ECommError& error) {
+                if (!port_error_shown)
+                    report_error(Message::key(kSerialPortError).then_text(error.describe()));
+                port_error_shown = true;
+            }
+        }
+    } catch (const StopRequested&) {
+        // The close command asked us to go; the port is left to it.
+    } catch (const std::exception& error) {
+        report_error(Message::text(error.what()));
+    }
+}
+
+std::optional<RawIdentity> Komunikacja::wait_round()
+{
+    // A code queued while no module is connected is dropped: sessions start idle. Only the
+    // firmware update runs here, also when it is what ended the session.
+    if (current_ != op::kFirmwareUpdate)
+        if (std::optional<std::uint8_t> code = queue_.dequeue())
+            current_ = *code;
+    if (current_ == op::kFirmwareUpdate)
+        run_firmware_update();
+
+    observer_.gauge_visible(false);
+    observer_.waiting_for_module();
+    observer_.status(0, Message::key(kWaitingForModule));
+    Primitives io = make_io();
+    io.pumped_wait(kWaitRoundMs);
+
+    RawIdentity identity{};
+    switch (try_handshake(io, identity)) {
+    case Handshake::Accepted:
+        return identity;
+    case Handshake::NotHeard:
+        report_error(Message::key(kCableProblem));
+        silence_ = kSilenceLimit;
+        return std::nullopt;
+    case Handshake::NoAnnouncement:
+        break;
+    }
+    return std::nullopt;
+}
+
+void Komunikacja::run_firmware_update()
+{
+    current_ = op::kIdle;
+    Primitives io = make_io();
+    OperationContext ctx = context(io);
+    operations_.run(op::kFirmwareUpdate, ctx);
+}
+
+bool Komunikacja::run_session(const RawIdentity& identity)
+{
+    bool serial_error = false;
+    try {
+        begin_session(identity);
+        while (session_continues())
+            step();
+    } catch (const ECommError& error) {
+        report_error(Message::key(kSerialPortError).then_text(error.describe()));
+        serial_error = true;
+    } catch (const StopRequested&) {
+        // Ends the session below, then the run loop sees the stop.
+    } catch (const std::exception& error) {
+        report_error(Message::text(error.what()));
+    }
+    finish_session();
+    return serial_error;
+}
+
+void Komunikacja::begin_session(const RawIdentity& identity)
+{
+    silence_ = 0;
+    Primitives io = make_io();
+    session_ = open_session(io, identity, observer_);
+    session_active_.store(true);
+    current_ = op::kIdle;
+}
+
+void Komunikacja::step()
+{
+    Primitives io = make_io();
+    if (current_ == op::kIdle) {
+        idle_round(io);
+    } else {
+        OperationContext ctx = context(io);
+        const FollowUp next = operations_.run(current_, ctx);
+        current_ = next.operation;
+        if (next.queued)
+            enqueue(next.operation);
+    }
+    if (std::optional<std::uint8_t> code = queue_.dequeue())
+        current_ = *code;
+}
+
+bool Komunikacja::session_continues() const
+{
+    return silence_ < kSilenceLimit && !stop_requested() && current_ != op::kFirmwareUpdate;
+}
+
+void Komunikacja::finish_session()
+{
+    session_active_.store(false);
+    data_call_.store(false);
+    // The session's end is shown even while stopping: its short pause runs on the plain clock.
+    try {
+        Primitives io(*port_, clock_.base());
+        end_session(io, observer_);
+    } catch (const std::exception& error) {
+        report_error(Message::text(error.what()));
+    }
+}
+
+void Komunikacja::record_poll(bool answered)
+{
+    silence_ = answered ? 0 : silence_ + 1;
+}
+
+void Komunikacja::idle_round(Primitives& io)
+{
+    io.send('t');
+    if (!io.await_byte('T', kPollTimeoutMs)) {
+        record_poll(false);
+        return;
+    }
+    record_poll(true);
+    const int model = session_.identity.model_code;
+    const IdleStatus status = read_idle_status(io, model);
+    observer_.idle_status(status.raw.data(), status.raw.size());
+    observer_.live_status(status);
+    io.pumped_wait(kAfterPollMs);
+    if (model != 0 && ++idle_rounds_ % kGsmStatusEvery == 0) {
+        idle_rounds_ = 1;
+        current_ = op::kGsmStatus;
+    }
+    poll_units(io);
+}
+
+// The attached units answer their own polls; a missing acknowledgement is not an error, their
+// readers take whatever came.
+void Komunikacja::poll_units(Primitives& io)
+{
+    if (session_.power_supply && session_.power_supply->connected()) {
+        io.send('h');
+        io.await_byte('H', kUnitTimeoutMs);
+        PowerSupplyStatus status = read_power_supply_status(io);
+        status.link = power_supply_.update(status.present());
+        observer_.power_supply_status(status);
+    }
+    const auto& extensions = session_.extensions;
+    if (extensions[0].present()) {
+        io.send('%');
+        io.await_byte('%', kUnitTimeoutMs);
+        observer_.camera_status(read_camera_status(io));
+    }
+    if (extensions[1].present() || extensions[2].present()) {
+        io.send('?');
+        io.await_byte('?', kUnitTimeoutMs);
+        observer_.keypad_status(read_keypad_status(io));
+    }
+}
+
+}  // namespace lumtar

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "link/CommPort.h"
+#include "link/OperationQueue.h"
+#include "link/OperationTable.h"
+#include "link/PortScan.h"
+#include "link/Primitives.h"
+#include "link/Session.h"
+#include "link/SessionInfo.h"
+#include "link/WorkerClock.h"
+#include "status/PowerSupplyStatus.h"
+
+namespace lumtar {
+
+class LinkObserver;
+
+// The communication worker: owns the conversation with the module while a port is open. It
+// waits for a module to announce itself, opens the session, polls the module while idle and
+// runs the queued operations one at a time. start() runs it on its own thread; tests call the
+// same steps (wait_round, begin_session, step, finish_session) on their own thread.
+//
+// Thread use: enqueue(), queue(), session_active(), data-call mode, port() and the stop
+// request may be used from any thread; the steps only from the thread that runs them.
+class Komunikacja {
+public:
+    static constexpr int kSilenceLimit = 5;
+    static constexpr int kGsmStatusEvery = 20;
+
+    // port: open already, or null when a scan is set before start.
+    Komunikacja(Clock& clock, LinkObserver& observer, std::shared_ptr<TCommPort> port);
+    ~Komunikacja();
+    Komunikacja(const Komunikacja&) = delete;
+    Komunikacja& operator=(const Komunikacja&) = delete;
+
+    // Scan for the module first; the port found becomes the worker's port.
+    void set_scan(std::unique_ptr<PortScan> scan);
+    // Plugs an operation in (codes 1..24; the idle round, code 0, is the worker's own). Set
+    // the operations before start().
+    void set_operation(int code, OperationHandler handler);
+
+    void start();
+    // Asks the worker to stop; every wait ends within a few milliseconds.
+    void request_stop();
+    // Request and wait until the thread has ended.
+    void stop();
+    bool stop_requested() const { return stop_.load(); }
+    // The thread has ended by itself (a scan that found nothing) or after a stop.
+    bool finished() const { return finished_.load(); }
+
+    bool enqueue(int code);
+    OperationQueue& queue() { return queue_; }
+    bool session_active() const { return session_active_.load(); }
+    bool data_call_mode() const { return data_call_.load(); }
+    void set_data_call_mode(bool on) { data_call_.store(on); }
+    std::shared_ptr<TCommPort> port() const;
+
+    // The whole life of the thread: scan (when asked), then wait and session rounds until a
+    // stop is requested. Nothing escapes it.
+    void run();
+    // One round of waiting for a module: drops a queued code (a firmware update runs), shows
+    // the waiting state, waits 100 ms and looks for the module's announcement.
+    std::optional<RawIdentity> wait_round();
+    // A whole session on an accepted identity; a serial error ends it with a message (true).
+    bool run_session(const RawIdentity& identity);
+    void begin_session(const RawIdentity& identity);
+    // Runs the current operation, then takes the next queued code.
+    void step();
+    bool session_continues() const;
+    void finish_session();
+
+    // Counts an idle poll: answered resets the silence counter, unanswered adds one.
+    void record_poll(bool answered);
+    int silence() const { return silence_; }
+    int current_operation() const { return current_; }
+    const SessionInfo& session() const { return session_; }
+
+private:
+    Primitives make_io();
+    OperationContext context(Primitives& io);
+    void idle_round(Primitives& io);
+    void poll_units(Primitives& io);
+    void report_error(const Message& text);
+    void run_firmware_update();
+
+    std::atomic<bool> stop_{false};
+    WorkerClock clock_;
+    LinkObserver& observer_;
+    mutable std::mutex port_mutex_;
+    std::shared_ptr<TCommPort> port_;
+    std::unique_ptr<PortScan> scan_;
+    OperationTable operations_;
+    OperationQueue queue_;
+    std::atomic<bool> finished_{false};
+    std::atomic<bool> session_active_{false};
+    std::atomic<bool> data_call_{false};
+
+    // Worker-thread state.
+    SessionInfo session_;
+    int current_ = op::kIdle;
+    int silence_ = 0;
+    int idle_rounds_ = 0;
+    PowerSupplyMonitor power_supply_;
+    std::jthread thread_;
+};
+
+}  // namespace lumtar

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <array>
+#include <mutex>
+
+#include "link/Operations.h"
+
+namespace lumtar {
+
+// The worker's operation table: one handler per operation code. The worker fills the entries
+// that belong to the link itself (the GSM status, the end-of-session byte, the codes that do
+// nothing); the subsystems plug in their own (configuration, events, direct commands, picture,
+// modem, firmware). An entry nobody filled does nothing and follows up as usual.
+class OperationTable {
+public:
+    OperationTable();
+
+    // Codes outside 0..24 are ignored.
+    void set(int code, OperationHandler handler);
+    FollowUp run(int code, OperationContext& context) const;
+
+private:
+    mutable std::mutex mutex_;
+    std::array<OperationHandler, op::kCount> handlers_;
+};
+
+}  // namespace lumtar

@@ -1,0 +1,121 @@
+#include "status/IdleStatus.h"
+
+#include "link/Primitives.h"
+
+namespace lumtar {
+
+namespace {
+
+// Where each model's message keeps its parts. The input states (or the one input bit byte)
+// come first and are read as blocks; the supply byte, when there is one, is read on its own.
+struct Layout {
+    std::vector<std::size_t> blocks;  // block reads before the single supply byte
+    bool input_bits = false;          // one byte, bit i = input i+1
+    int inputs = 8;
+    int mains = -1;                   // index of the mains byte
+    int hook = -1;
+    int dtmf = -1;
+    bool supply = true;
+};
+
+const Layout& layout(int model_code)
+{
+    static const Layout kModel0{{1}, true, 8, -1, -1, -1, false};
+    static const Layout kModel1{{1}, true, 8, -1, -1, -1, true};
+    static const Layout kModels246{{9}, false, 8, 8, -1, -1, true};
+    static const Layout kModel3{{11}, false, 8, 8, 9, 10, true};
+    static const Layout kModel5{{9, 4}, false, 12, 12, -1, -1, true};
+    switch (model_code) {
+    case 1: return kModel1;
+    case 2:
+    case 4:
+    case 6: return kModels246;
+    case 3: return kModel3;
+    case 5: return kModel5;
+    default: return kModel0;
+    }
+}
+
+std::size_t block_total(const Layout& l)
+{
+    std::size_t total = 0;
+    for (std::size_t size : l.blocks)
+        total += size;
+    return total;
+}
+
+// Input states above 3 have no colour: the lamp keeps its colour.
+constexpr Lamp kStateLamps[] = {Lamp::Green, Lamp::Red, Lamp::Yellow, Lamp::Yellow};
+
+}  // namespace
+
+std::size_t idle_status_length(int model_code)
+{
+    const Layout& l = layout(model_code);
+    return block_total(l) + (l.supply ? 1 : 0);
+}
+
+IdleStatus decode_idle_status(int model_code, const std::vector<std::uint8_t>& bytes)
+{
+    const Layout& l = layout(model_code);
+    IdleStatus status;
+    status.model_code = model_code;
+    status.raw = bytes;
+    status.raw.resize(idle_status_length(model_code), 0);
+    status.complete = bytes.size() >= status.raw.size();
+    status.input_count = l.inputs;
+    const auto& raw = status.raw;
+    for (int i = 0; i < l.inputs; ++i)
+        status.inputs[i] = l.input_bits ? (raw[0] >> i) & 1 : raw[i];
+    if (l.mains >= 0)
+        status.mains = raw[l.mains];
+    if (l.hook >= 0)
+        status.off_hook = raw[l.hook] != 0;
+    if (l.dtmf >= 0)
+        status.dtmf = raw[l.dtmf];
+    if (l.supply)
+        status.supply = raw.back();
+    return status;
+}
+
+IdleStatus read_idle_status(Primitives& io, int model_code)
+{
+    const Layout& l = layout(model_code);
+    TCommPort& port = io.port();
+    std::vector<std::uint8_t> bytes;
+    bool complete = true;
+    for (std::size_t size : l.blocks) {
+        std::vector<std::uint8_t> block(size, 0);
+        // A single input byte is read like every other single byte.
+        if (size == 1) {
+            const auto byte = port.read_byte();
+            block[0] = byte.value_or(0);
+            complete = complete && byte.has_value();
+        } else {
+            complete = complete && port.read_block(block.data(), size) == size;
+        }
+        bytes.insert(bytes.end(), block.begin(), block.end());
+    }
+    if (l.supply) {
+        const auto byte = port.read_byte();
+        bytes.push_back(byte.value_or(0));
+        complete = complete && byte.has_value();
+    }
+    IdleStatus status = decode_idle_status(model_code, bytes);
+    status.complete = complete;
+    return status;
+}
+
+Lamp input_lamp(const IdleStatus& status, int index)
+{
+    if (index < 0 || index >= status.input_count)
+        return Lamp::Unchanged;
+    const std::uint8_t value = status.inputs[index];
+    switch (status.model_code) {
+    case 0: return value ? Lamp::Green : Lamp::Red;
+    case 1: return value ? Lamp::Red : Lamp::Green;
+    default: return value < 4 ? kStateLamps[value] : Lamp::Unchanged;
+    }
+}
+
+}  // namespace lumtar

@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "link/OperationQueue.h"
+
+namespace lumtar {
+namespace {
+
+TEST(OperationQueue, FirstInFirstOutAndAFullQueueDropsTheRequest)
+{
+    OperationQueue queue;
+    for (std::uint8_t code = 0; code < OperationQueue::kCapacity; ++code)
+        EXPECT_TRUE(queue.enqueue(code));
+    EXPECT_FALSE(queue.enqueue(99));
+    EXPECT_EQ(queue.size(), 10u);
+    for (std::uint8_t code = 0; code < OperationQueue::kCapacity; ++code)
+        EXPECT_EQ(queue.dequeue(), code);
+    EXPECT_FALSE(queue.dequeue());
+}
+
+TEST(OperationQueue, ClearAndReuse)
+{
+    OperationQueue queue;
+    queue.enqueue(2);
+    queue.enqueue(3);
+    queue.clear();
+    EXPECT_TRUE(queue.empty());
+    EXPECT_TRUE(queue.enqueue(6));
+    EXPECT_EQ(queue.dequeue(), 6);
+}
+
+// The window fills the queue while the worker empties it: nothing is lost or counted twice.
+TEST(OperationQueue, ConcurrentProducersAndConsumer)
+{
+    OperationQueue queue;
+    constexpr int kPerProducer = 2000;
+    std::atomic<int> accepted{0};
+    std::atomic<bool> producing{true};
+    int taken = 0;
+    std::thread consumer([&] {
+        while (producing || !queue.empty())
+            if (queue.dequeue())
+                ++taken;
+    });
+    std::vector<std::thread> producers;
+    for (int p = 0; p < 3; ++p)
+        producers.emplace_back([&] {
+            for (int i = 0; i < kPerProducer; ++i)
+                if (queue.enqueue(static_cast<std::uint8_t>(i % 25)))
+                    ++accepted;
+        });
+    for (auto& t : producers)
+        t.join();
+    producing = false;
+    consumer.join();
+    EXPECT_EQ(taken, accepted.load());
+    EXPECT_GT(accepted.load(), 0);
+}
+
+}  // namespace
+}  // namespace lumtar

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "RecordingObserver.h"
+#include "link/Komunikacja.h"
+#include "platform/Clock.h"
+#include "sim/LoopbackDevice.h"
+#include "sim/SimModule.h"
+
+namespace lumtar::worker_test {
+
+// A worker on an open port whose far end is the simulated module, all in virtual time.
+struct WorkerBench {
+    explicit WorkerBench(sim::SimOptions options = {})
+        : module(std::move(options)), port(make_port()), worker(clock, observer, port)
+    {
+        port->open();
+    }
+
+    std::shared_ptr<TCommPort> make_port()
+    {
+        auto loopback = std::make_unique<sim::LoopbackDevice>(module, clock);
+        device = loopback.get();
+        return std::make_shared<TCommPort>(std::move(loopback));
+    }
+
+    // Wait rounds until the module's announcement has been answered (at most a minute).
+    std::optional<RawIdentity> connect()
+    {
+        for (int round = 0; round < 600; ++round)
+            if (auto identity = worker.wait_round())
+                return identity;
+        return std::nullopt;
+    }
+
+    void open_session()
+    {
+        const auto identity = connect();
+        ASSERT_TRUE(identity.has_value());
+        worker.begin_session(*identity);
+    }
+
+    // Replaces the module's answer to "t": answered(n) says whether poll n (from 1) is answered.
+    template <class F>
+    void script_polls(F answered)
+    {
+        device->inspect([answered](sim::SimModule& m) {
+            auto count = std::make_shared<std::uint32_t>(0);
+            m.on_command('t', [&m, answered, count](std::uint64_t now) {
+                ++*count;
+                if (answered(*count))
+                    m.acknowledge('T', sim::status_message(m.options(), *count), now);
+            });
+            return 0;
+        });
+    }
+
+    VirtualClock clock;
+    sim::SimModule module;
+    sim::LoopbackDevice* device = nullptr;
+    std::shared_ptr<TCommPort> port;
+    RecordingObserver observer;
+    Komunikacja worker;
+};
+
+}  // namespace lumtar::worker_test
