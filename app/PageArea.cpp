@@ -33,9 +33,17 @@ void PageArea::addEditorPage(QWidget* page)
     info_->insertTab(firmware < 0 ? info_->count() : firmware, page, QString());
 }
 
+void PageArea::addStartPage(QWidget* page)
+{
+    start_->insertTab(start_->indexOf(firmware_), page, QString());
+    startPages_.push_back(page);
+}
+
 void PageArea::showConfiguration()
 {
     if (!configurationShown()) {
+        for (QWidget* page : startPages_)
+            moveTab(page, info_);
         moveTab(firmware_, info_);
         moveTab(about_, info_);
         start_->hide();

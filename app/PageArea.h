@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <vector>
+
 class QTabWidget;
 
 namespace lumtar {
@@ -24,6 +26,9 @@ public:
 
     // Adds an editor page to `info`, before the firmware page.
     void addEditorPage(QWidget* page);
+    // Adds a page that, like the firmware page, is there before any configuration: it stands
+    // before the firmware page and moves into `info` with it.
+    void addStartPage(QWidget* page);
     // Shows `info` with every editor page; the first call moves the firmware and Info tabs in.
     void showConfiguration();
     bool configurationShown() const;
@@ -40,6 +45,7 @@ private:
     QTabWidget* start_;
     FirmwarePage* firmware_;
     InfoPage* about_;
+    std::vector<QWidget*> startPages_;
 };
 
 }  // namespace lumtar

@@ -38,7 +38,8 @@ TEST(BuiltinCatalogue, EveryMessageHasPolishAndEnglish)
     EXPECT_GE(keys.size(), 370u);
     for (const auto& key : keys) {
         const int number = message_number(key);
-        EXPECT_TRUE(number >= 0 && number <= 425) << key;
+        // The original messages are numbered up to 425; our own additions start at 900.
+        EXPECT_TRUE((number >= 0 && number <= 425) || number >= 900) << key;
         EXPECT_FALSE(catalogue.entry(Section::Strings, key, 1).empty()) << key;
         EXPECT_FALSE(catalogue.entry(Section::Strings, key, 2).empty()) << key;
     }

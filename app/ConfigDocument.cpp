@@ -1,0 +1,11 @@
+#include "app/ConfigDocument.h"
+
+namespace lumtar {
+
+void ConfigDocument::setImage(const ConfigImage& image)
+{
+    image_ = image;
+    emit changed();
+}
+
+}  // namespace lumtar

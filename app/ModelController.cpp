@@ -1,0 +1,121 @@
+#include "app/ModelController.h"
+
+#include "app/CommandTable.h"
+#include "app/ConfigDocument.h"
+#include "app/EditorPages.h"
+#include "app/ModelChoicePage.h"
+#include "app/PageArea.h"
+#include "app/StatusPanels.h"
+#include "app/Tokno.h"
+#include "app/UiText.h"
+#include "config/ModelLayout.h"
+#include "config/ModelSetup.h"
+#include "config/ModelTable.h"
+#include "link/SessionInfo.h"
+
+namespace lumtar {
+
+namespace {
+
+constexpr int kHard = 140;
+constexpr int kModelStatusPanel = 1;
+constexpr int kMessagePanel = 0;
+
+}  // namespace
+
+ModelController::ModelController(Tokno& window, ConfigDocument& document)
+    : QObject(&window),
+      window_(window),
+      document_(document),
+      editors_(new EditorPages(window.pages(), window.catalogue())),
+      choice_(new ModelChoicePage)
+{
+    window.pages().addStartPage(choice_);
+    connect(choice_, &ModelChoicePage::accepted, this, &ModelController::chooseModelEntry);
+    connect(&document_, &ConfigDocument::changed, this, [this] { editors_->refresh(document_.image()); });
+    bindMenu();
+}
+
+void ModelController::bindMenu()
+{
+    for (const MenuEntry& entry : menu_entries())
+        window_.commands().bind(entry.form_name, [this, &entry] { chooseMenuEntry(entry); });
+}
+
+void ModelController::chooseMenuEntry(const MenuEntry& entry)
+{
+    choose_menu_entry(document_.image(), entry, &document_.detectionFlags());
+    startConfiguration();
+}
+
+void ModelController::chooseModelEntry(const MenuEntry& entry)
+{
+    choose_model_entry(document_.image(), entry, &document_.detectionFlags());
+    startConfiguration();
+}
+
+void ModelController::startConfiguration()
+{
+    window_.pages().showConfiguration();
+    applyModelLayout();
+    showModelName();
+    window_.status().setText(kMessagePanel, QString());
+    emit document_.changed();
+}
+
+void ModelController::moduleDetected(const SessionInfo& session)
+{
+    ConfigImage& image = document_.image();
+    const int code = session.identity.model_code;
+    apply_detected_model(image, code, session.ps_variant);
+    if (!session.firmware_too_old && document_.detectionFlags().take(code))
+        initialise_model(image, code);
+    // Kept after the initialiser: the image holds what the module said about itself.
+    image.set_identification(session.identity.bytes);
+    image.set_expander(session.expander);
+
+    // Only a module with accessories reports them; for the others the session holds none.
+    image.set_mms_present(session.extensions[0].present());
+    image.set_keypad_present(1, session.extensions[1].present());
+    image.set_keypad_present(2, session.extensions[2].present());
+    if (model_info(code).accessory_blocks)
+        refresh_keypad_state(image, false);
+
+    window_.pages().showConfiguration();
+    applyModelLayout();
+    editors_->setPageVisible(EditorPages::Page::PowerSupply,
+                             session.power_supply.has_value() && session.power_supply->connected());
+    editors_->setSessionActive(true);
+    choice_->showModel(code, image.ps_variant());
+    emit document_.changed();
+}
+
+void ModelController::sessionEnded()
+{
+    editors_->setSessionActive(false);
+}
+
+void ModelController::fileLoaded()
+{
+    window_.pages().showConfiguration();
+    applyModelLayout();
+    showModelName();
+    emit document_.changed();
+}
+
+void ModelController::applyModelLayout()
+{
+    const ConfigImage& image = document_.image();
+    editors_->applyLayout(model_layout(image));
+    editors_->showAccessoryPages(image);
+}
+
+void ModelController::showModelName()
+{
+    const ConfigImage& image = document_.image();
+    window_.status().setText(kModelStatusPanel,
+                             uiText(window_.catalogue(), kHard) + fromUtf8(std::string(model_info(image.model_code()).name)));
+    choice_->showModel(image.model_code(), image.ps_variant());
+}
+
+}  // namespace lumtar

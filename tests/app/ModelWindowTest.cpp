@@ -1,0 +1,463 @@
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <map>
+#include <memory>
+
+#include "app/CommandTable.h"
+#include "app/ConfigDocument.h"
+#include "app/EditMask.h"
+#include "app/EditorPages.h"
+#include "app/FieldListView.h"
+#include "app/ModelChoicePage.h"
+#include "app/ModelController.h"
+#include "app/PageArea.h"
+#include "app/Prompter.h"
+#include "app/RecordView.h"
+#include "app/StatusPanels.h"
+#include "app/Tokno.h"
+#include "app/catalogue/Catalogue.h"
+#include "config/CodePage.h"
+#include "config/ConfigImage.h"
+#include "config/ImageFields.h"
+#include "config/KvxFile.h"
+#include "config/ModelTable.h"
+#include "link/SessionInfo.h"
+
+namespace lumtar {
+namespace {
+
+using Page = EditorPages::Page;
+
+void copyFile(const QString& from, const QString& to)
+{
+    QFile::remove(to);
+    QVERIFY(QFile::copy(from, to));
+}
+
+// Pages whose visibility the model decides, by the short names the tables below use.
+const std::map<QString, Page> kModelPages = {
+    {"inputs1-4", Page::Inputs14},   {"inputgrid", Page::ExtendedInputs}, {"outputs1-3", Page::BasicOutputs},
+    {"outputgrid", Page::OutputGrid}, {"outputs5-8", Page::Outputs58},    {"events", Page::Events},
+    {"gateway", Page::Gateway},      {"options2", Page::Options2},
+};
+
+class SilentPrompter : public Prompter {
+public:
+    using Prompter::Prompter;
+    void message(QWidget*, Icon, const QString&, const QString&) override {}
+    bool question(QWidget*, Icon, const QString&, const QString&) override { return true; }
+};
+
+int columnOf(const RecordView& view, const QString& field)
+{
+    for (int column = 0; column < view.columnCount(); ++column)
+        if (view.horizontalHeaderItem(column)->text() == field)
+            return column;
+    return -1;
+}
+
+int numberColumn(const RecordView& view)
+{
+    return columnOf(view, QStringLiteral("number"));
+}
+
+bool columnShown(const RecordView& view, const QString& field)
+{
+    const int column = columnOf(view, field);
+    return column >= 0 && !view.isColumnHidden(column);
+}
+
+QString cellText(const QTableWidget& table, int row, int column)
+{
+    const QTableWidgetItem* item = table.item(row, column);
+    return item ? item->text() : QString();
+}
+
+SessionInfo session(int code, bool psVariant, const char* identity)
+{
+    SessionInfo info;
+    info.identity.model_code = code;
+    for (std::size_t i = 0; i < info.identity.bytes.size(); ++i)
+        info.identity.bytes[i] = static_cast<std::uint8_t>(identity[i]);
+    info.ps_variant = psVariant;
+    return info;
+}
+
+void setPhone(ConfigImage& image, std::size_t phone, const char* number)
+{
+    image.record(BlockId::Phones, phone).set_text(fields::phone::number, number);
+}
+
+std::string phoneOf(const ConfigImage& image, std::size_t phone)
+{
+    return image.record(BlockId::Phones, phone).text(fields::phone::number);
+}
+
+}  // namespace
+
+// The model on the window: File > New, the choice box, detection and loaded files, each
+// checked on what the window then shows. Runs in a working directory with the data files.
+class ModelWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString previous_;
+    std::unique_ptr<Catalogue> catalogue_;
+    std::unique_ptr<SilentPrompter> prompter_;
+    std::unique_ptr<Tokno> window_;
+
+    EditorPages& editors() const { return window_->models().editors(); }
+    ConfigImage& image() const { return window_->document().image(); }
+    void choose(const char* command) const { window_->commands().action(command)->trigger(); }
+    bool visible(Page page) const { return editors().pageVisible(page); }
+    bool shown(const QWidget* control) const { return !control->isHidden(); }
+    FieldListView* optionsView() const
+    {
+        return editors().page(Page::Options)->findChild<QGroupBox*>("gb_opcje")->findChild<FieldListView*>();
+    }
+
+private slots:
+    void init()
+    {
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+        previous_ = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir_->path()));
+        copyFile(QStringLiteral(LUMTAR_SOURCE_DIR "/data/smscenter.txt"), dir_->filePath("smscenter.txt"));
+        copyFile(QStringLiteral(LUMTAR_SOURCE_DIR "/data/mmscdata.txt"), dir_->filePath("mmscdata.txt"));
+        copyFile(QStringLiteral(LUMTAR_SOURCE_DIR "/app/catalogue/Lumtar.sil"), dir_->filePath("Lumtar.sil"));
+        catalogue_ = std::make_unique<Catalogue>();
+        prompter_ = std::make_unique<SilentPrompter>(*catalogue_);
+        Tokno::Options options;
+        options.language = 1;
+        window_ = std::make_unique<Tokno>(*catalogue_, *prompter_, options);
+    }
+
+    void cleanup()
+    {
+        window_.reset();
+        prompter_.reset();
+        catalogue_.reset();
+        QDir::setCurrent(previous_);
+        dir_.reset();
+    }
+
+    void thePsVariantShowsTheTamperAndMainsGroup()
+    {
+        choose("Vexa40PS1");
+        QVERIFY(image().ps_variant());
+        QVERIFY(shown(editors().tamperAndMains()));
+        const auto* tamper = editors().tamperAndMains()->findChild<FieldListView*>();
+        QVERIFY(tamper->rowOf("tamper_mains.tamper_call") >= 0);
+        QVERIFY(tamper->rowOf("mains_texts.mains_back") >= 0);
+        choose("Vexa401");
+        QVERIFY(!image().ps_variant());
+        QVERIFY(!shown(editors().tamperAndMains()));
+    }
+
+    void eachMenuEntryShowsItsModelsPages_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<QStringList>("pages");
+        QTest::addColumn<int>("phones");
+        QTest::addColumn<bool>("communication");
+        QTest::addColumn<bool>("tamper");
+        QTest::addColumn<bool>("repeat");
+        const QStringList basic = {"inputs1-4", "outputs1-3"};
+        const QStringList extended = {"inputgrid", "outputgrid", "events"};
+        QTest::newRow("2.0") << "Vexa201" << "Sprzęt:Vexa2.0PC" << basic << 4 << false << false << false;
+        QTest::newRow("3.0") << "Vexa301" << "Sprzęt:Vexa3.0" << basic + QStringList{"events"} << 4 << false << false
+                             << false;
+        QTest::newRow("4.0") << "Vexa401" << "Sprzęt:Vexa4.0" << extended << 8 << true << false << false;
+        QTest::newRow("4.0-PS") << "Vexa40PS1" << "Sprzęt:Vexa4.0" << extended << 8 << true << true << false;
+        QTest::newRow("5.0") << "Vexa501" << "Sprzęt:Vexa5.0" << extended + QStringList{"gateway"} << 8 << true
+                             << false << false;
+        QTest::newRow("5.0-PS") << "Vexa50PS1" << "Sprzęt:Vexa5.0" << extended + QStringList{"gateway"} << 8 << true
+                                << true << false;
+        QTest::newRow("GATE") << "Vexa40Gate1" << "Sprzęt:Vexa4.0Gate" << extended << 30 << true << false << true;
+        QTest::newRow("PS-GATE") << "Vexa40GatePS1" << "Sprzęt:Vexa4.0Gate" << extended << 30 << true << true << true;
+        QTest::newRow("4.0+") << "Vexa40PLUS1" << "Sprzęt:Vexa4.0+" << extended + QStringList{"outputs5-8", "options2"}
+                              << 8 << true << false << false;
+        QTest::newRow("PS+") << "Vexa40PLUS1PS" << "Sprzęt:Vexa4.0+"
+                             << extended + QStringList{"outputs5-8", "options2"} << 8 << true << true << false;
+        QTest::newRow("3.5") << "Vexa35p" << "Sprzęt:Vexa3.5" << extended << 8 << true << false << false;
+        QTest::newRow("3.5-PS") << "Vexa35PS1" << "Sprzęt:Vexa3.5" << extended << 8 << true << true << false;
+    }
+
+    void eachMenuEntryShowsItsModelsPages()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, panel);
+        QFETCH(QStringList, pages);
+        QFETCH(int, phones);
+        QFETCH(bool, communication);
+        QFETCH(bool, tamper);
+        QFETCH(bool, repeat);
+        window_->show();
+        QVERIFY(!window_->pages().info()->isVisible());
+        window_->status().setText(0, QStringLiteral("old text"));
+
+        choose(command.toLatin1().constData());
+
+        QVERIFY(window_->pages().info()->isVisible());
+        QCOMPARE(window_->status().text(1), panel);
+        QVERIFY(window_->status().text(0).isEmpty());
+        for (const auto& [name, page] : kModelPages)
+            QVERIFY2(visible(page) == pages.contains(name), qPrintable(name));
+        QVERIFY(visible(Page::Phones));
+        QVERIFY(visible(Page::Options));
+        QCOMPARE(editors().phones()->rowCount(), phones);
+        QCOMPARE(shown(editors().communicationOptions()), communication);
+        QCOMPARE(shown(editors().tamperAndMains()), tamper);
+        QCOMPARE(shown(editors().notifyRepeat()), repeat);
+        // A new configuration has no accessories.
+        for (Page accessory : {Page::Expander, Page::PowerSupply, Page::Camera, Page::Keypad})
+            QVERIFY(!visible(accessory));
+    }
+
+    void theChoiceBoxKeepsTheInputCountTheMenuResetsIt()
+    {
+        image().set_extended_input_count(12);
+        ModelChoicePage& choice = window_->models().choicePage();
+        choice.check(3);  // "Vexa 4.0-PS"
+        choice.okButton()->click();
+        QCOMPARE(image().model_code(), 2);
+        QVERIFY(image().ps_variant());
+        QCOMPARE(image().extended_input_count(), 12);
+        QCOMPARE(editors().extendedInputs()->rowCount(), 12);
+        QCOMPARE(editors().extendedInputTexts()->rowCount(), 24);
+        QCOMPARE(window_->status().text(1), QStringLiteral("Sprzęt:Vexa4.0"));
+        QVERIFY(!window_->document().detectionFlags().pending(2));
+
+        choose("Vexa40PS1");
+        QCOMPARE(image().extended_input_count(), 8);
+        QCOMPARE(editors().extendedInputs()->rowCount(), 8);
+        QVERIFY(image().ps_variant());
+    }
+
+    void theGridColumnsFollowTheModel()
+    {
+        choose("Vexa401");
+        QVERIFY(!columnShown(*editors().extendedInputs(), "night"));
+        QVERIFY(columnShown(*editors().extendedInputs(), "sms_mask"));
+        QVERIFY(!columnShown(*editors().outputs(), "dtmf_on"));
+        QVERIFY(!columnShown(*editors().outputs(), "clip_list"));
+        choose("Vexa40PLUS1");
+        QVERIFY(columnShown(*editors().extendedInputs(), "night"));
+        choose("Vexa501");
+        QVERIFY(columnShown(*editors().outputs(), "dtmf_on"));
+        QVERIFY(columnShown(*editors().outputs(), "dtmf_off"));
+        choose("Vexa40Gate1");
+        QVERIFY(columnShown(*editors().outputs(), "clip_list"));
+        QVERIFY(!columnShown(*editors().extendedInputs(), "sms_mask"));
+        QVERIFY(!columnShown(*editors().extendedInputs(), "call_mask"));
+    }
+
+    void theMenuPutsTheModelDefaultsIntoTheViews()
+    {
+        setPhone(image(), 0, "+48501000000");
+        choose("Vexa40PLUS1");
+        QCOMPARE(phoneOf(image(), 0), std::string());
+        RecordView* outputs = editors().outputs();
+        const int smsOn = columnOf(*outputs, QStringLiteral("sms_on"));
+        QVERIFY(smsOn >= 0);
+        QCOMPARE(cellText(*outputs, 3, smsOn), QStringLiteral("On4"));
+        FieldListView* options = optionsView();
+        QCOMPARE(cellText(*options, options->rowOf("common.sms_wait_time"), 1), QStringLiteral("15"));
+        QVERIFY(window_->models().choicePage().chosen()->form_name == "Vexa40PLUS1");
+    }
+
+    void modelZeroHasNoEventsPageAFourDigitPinAndFewerSettings()
+    {
+        image().view(BlockId::Options).set_text(fields::options::sim_pin, "12345");
+        choose("Vexa201");
+        QVERIFY(!visible(Page::Events));
+        QLineEdit* pin = editors().simPin();
+        QCOMPARE(pin->inputMask(), QStringLiteral("0000;_"));
+        pin->setText(QStringLiteral("12345"));
+        QCOMPARE(pin->text(), QStringLiteral("1234"));
+        FieldListView* options = optionsView();
+        QVERIFY(!options->fieldEnabled(BlockId::Common, "sms_wait_time"));
+        QVERIFY(!options->fieldEnabled(BlockId::Options, "test_hour"));
+        QVERIFY(options->fieldEnabled(BlockId::Options, "daily_sms_limit"));
+        const QTableWidgetItem* wait = options->item(options->rowOf("common.sms_wait_time"), 1);
+        QVERIFY(!(wait->flags() & Qt::ItemIsEnabled));
+        const auto* inputs = editors().page(Page::Inputs14)->findChild<QGroupBox*>("gb_wejscia")->findChild<RecordView*>();
+        QVERIFY(!inputs->fieldEnabled("response_time"));
+
+        choose("Vexa301");
+        QVERIFY(visible(Page::Events));
+        QCOMPARE(pin->inputMask(), QStringLiteral("00000;_"));
+        QVERIFY(options->fieldEnabled(BlockId::Common, "sms_wait_time"));
+        QVERIFY(options->item(options->rowOf("common.sms_wait_time"), 1)->flags() & Qt::ItemIsEnabled);
+    }
+
+    void aLoadedGateFileShowsThirtyPhonesAsLoaded()
+    {
+        choose("Vexa201");
+        QCOMPARE(editors().phones()->rowCount(), 4);
+
+        ConfigImage built;
+        built.set_model_code(4);
+        setPhone(built, 0, "+48600100200");
+        setPhone(built, 29, "+48600100230");
+        built.view(BlockId::FailureText).set_text(fields::slot::failure_text, CodePage::standard().from_utf8("Awaria zasilania ą"));
+        ConfigImage& loaded = image();
+        const auto result = kvx::decode(kvx::encode(built), loaded);
+        QVERIFY(result.ok);
+        const ConfigImage asRead = loaded;
+        window_->status().setText(0, QStringLiteral("File read"));
+
+        window_->models().fileLoaded();
+
+        QVERIFY(image() == asRead);
+        QCOMPARE(phoneOf(image(), 29), std::string("+48600100230"));
+        RecordView* phones = editors().phones();
+        QCOMPARE(phones->rowCount(), 30);
+        QCOMPARE(cellText(*phones, 0, numberColumn(*phones)), QStringLiteral("+48600100200"));
+        QCOMPARE(cellText(*phones, 29, numberColumn(*phones)), QStringLiteral("+48600100230"));
+        FieldListView* options = optionsView();
+        QCOMPARE(cellText(*options, options->rowOf("failure_text"), 1), QStringLiteral("Awaria zasilania ą"));
+        QCOMPARE(window_->status().text(1), QStringLiteral("Sprzęt:Vexa4.0Gate"));
+        QCOMPARE(window_->status().text(0), QStringLiteral("File read"));
+        QVERIFY(window_->pages().configurationShown());
+        QVERIFY(shown(editors().phoneMasks30()));
+        QVERIFY(!visible(Page::Inputs14));
+    }
+
+    void aLoadedFileWithTheExpanderShowsItsPage()
+    {
+        ConfigImage built;
+        built.set_model_code(1);
+        built.set_expander(true);
+        QVERIFY(kvx::decode(kvx::encode(built), image()).ok);
+        window_->models().fileLoaded();
+        QVERIFY(visible(Page::Expander));
+        QVERIFY(visible(Page::Inputs14));
+    }
+
+    void theFirstDetectionInitialisesTheModelLaterOnesKeepTheImage()
+    {
+        setPhone(image(), 0, "+48501000000");
+        window_->status().setText(1, QStringLiteral("Sprzęt:Vexa4.0 soft : 3.71"));
+        window_->status().setText(0, QStringLiteral("Connected"));
+        QVERIFY(!editors().page(Page::Online)->isEnabled());
+
+        window_->models().moduleDetected(session(2, true, "3.71"));
+
+        QCOMPARE(phoneOf(image(), 0), std::string());
+        QCOMPARE(image().model_code(), 2);
+        QVERIFY(image().ps_variant());
+        QCOMPARE(image().identification()[0], std::uint8_t{'3'});
+        QVERIFY(window_->pages().configurationShown());
+        QVERIFY(shown(editors().tamperAndMains()));
+        QVERIFY(visible(Page::ExtendedInputs));
+        QVERIFY(editors().page(Page::Online)->isEnabled());
+        QCOMPARE(window_->status().text(1), QStringLiteral("Sprzęt:Vexa4.0 soft : 3.71"));
+        QCOMPARE(window_->status().text(0), QStringLiteral("Connected"));
+
+        setPhone(image(), 0, "+48501000000");
+        window_->models().moduleDetected(session(2, false, "3.71"));
+        QCOMPARE(phoneOf(image(), 0), std::string("+48501000000"));
+        QVERIFY(!shown(editors().tamperAndMains()));
+
+        window_->models().sessionEnded();
+        QVERIFY(!editors().page(Page::Online)->isEnabled());
+    }
+
+    void detectionAfterAMenuChoiceKeepsTheImage()
+    {
+        choose("Vexa35p");
+        setPhone(image(), 0, "+48501000000");
+        window_->models().moduleDetected(session(6, false, "3.10"));
+        QCOMPARE(phoneOf(image(), 0), std::string("+48501000000"));
+        // Another model's first detection still initialises it.
+        window_->models().moduleDetected(session(3, false, "3.10"));
+        QCOMPARE(phoneOf(image(), 0), std::string());
+        QVERIFY(visible(Page::Gateway));
+    }
+
+    void anOldFourPlusIsNotInitialisedButLaidOut()
+    {
+        setPhone(image(), 0, "+48501000000");
+        SessionInfo old = session(5, false, "2.40");
+        old.firmware_too_old = true;
+        window_->models().moduleDetected(old);
+        QCOMPARE(phoneOf(image(), 0), std::string("+48501000000"));
+        QVERIFY(window_->document().detectionFlags().pending(5));
+        QVERIFY(visible(Page::Options2));
+    }
+
+    void detectedAccessoriesShowTheirPages()
+    {
+        SessionInfo plus = session(5, true, "3.60");
+        plus.extensions[0].bytes[4] = 1;
+        plus.extensions[2].bytes[4] = 1;
+        plus.power_supply = PowerSupplyDescriptor{};
+        plus.power_supply->bytes[0] = '1';
+        window_->models().moduleDetected(plus);
+        QVERIFY(visible(Page::Camera));
+        QVERIFY(visible(Page::Keypad));
+        QVERIFY(visible(Page::PowerSupply));
+        QCOMPARE(image().extended_input_count(), 12);
+        QCOMPARE(editors().extendedInputs()->rowCount(), 12);
+
+        SessionInfo four = session(2, false, "3.60");
+        four.power_supply = PowerSupplyDescriptor{};
+        four.power_supply->bytes[0] = ' ';
+        window_->models().moduleDetected(four);
+        QVERIFY(!visible(Page::Camera));
+        QVERIFY(!visible(Page::Keypad));
+        QVERIFY(!visible(Page::PowerSupply));
+        QCOMPARE(editors().extendedInputs()->rowCount(), 8);
+    }
+
+    void theModelPagesCarryCaptionsInBothLanguages()
+    {
+        choose("Vexa40PLUS1");
+        QTabWidget* info = window_->pages().info();
+        QCOMPARE(info->tabText(info->indexOf(editors().page(Page::Phones))), QStringLiteral("Telefony"));
+        QCOMPARE(editors().tamperAndMains()->title(), QStringLiteral("Sabotaż i zasilanie sieciowe"));
+        window_->switchLanguage(2);
+        QCOMPARE(info->tabText(info->indexOf(editors().page(Page::Phones))), QStringLiteral("Phones"));
+        QCOMPARE(info->tabText(info->indexOf(&window_->models().choicePage())), QStringLiteral("Module"));
+        QCOMPARE(editors().online()->verticalHeaderItem(0)->text(), QStringLiteral("Status"));
+        info->setCurrentWidget(editors().page(Page::Events));
+        QCOMPARE(editors().events()->horizontalHeaderItem(1)->text(), QStringLiteral("Date and time"));
+    }
+
+    void editMasksBecomeLineEditMasks_data()
+    {
+        QTest::addColumn<QString>("classic");
+        QTest::addColumn<QString>("qt");
+        QTest::newRow("four optional digits") << "9999;1;_" << "0000;_";
+        QTest::newRow("five optional digits") << "99999;1;_" << "00000;_";
+        QTest::newRow("required digits, no blank") << "00;0" << "99";
+        QTest::newRow("letters and a literal") << "LLl-a" << "AAa-n";
+        QTest::newRow("literal that is special here") << "#9;1; " << "\\#0; ";
+        QTest::newRow("empty") << "" << "";
+    }
+
+    void editMasksBecomeLineEditMasks()
+    {
+        QFETCH(QString, classic);
+        QFETCH(QString, qt);
+        QCOMPARE(qtInputMask(classic.toStdString()), qt);
+    }
+};
+
+}  // namespace lumtar
+
+QTEST_MAIN(lumtar::ModelWindowTest)
+#include "ModelWindowTest.moc"
