@@ -1,5 +1,7 @@
 #include "config/TransferRules.h"
 
+#include <string>
+
 #include "config/ConfigImage.h"
 #include "config/ImageFields.h"
 #include "config/PackedMessages.h"
@@ -26,6 +28,13 @@ void zero_blocks_for_gather(ConfigImage& image)
 {
     for (BlockId id : {BlockId::Inputs, BlockId::ExpanderInputs, BlockId::Phones, BlockId::Options, BlockId::Mms})
         image.zero(id);
+}
+
+void finish_gather(ConfigImage& image, const CodePage& page)
+{
+    const std::string sms_centre = image.view(BlockId::SmsCentreText).text(fields::slot::sms_centre_text);
+    store_sms_centre(image, sms_centre);
+    repack_messages(image, page);
 }
 
 bool configuration_memory_empty(const ConfigImage& image)

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+#include "link/Komunikacja.h"
+#include "platform/Clock.h"
+
+namespace lumtar {
+class Catalogue;
+}
+
+namespace lumtar::cli {
+
+// One session with a module for a command that runs a few operations and ends: the worker's
+// steps run on the command's own thread, so nothing else touches the port meanwhile.
+class ModuleLink {
+public:
+    ModuleLink(const Catalogue& catalogue, LinkObserver& observer, std::string device);
+    ~ModuleLink();
+
+    // False, with the serial error on standard error, when the port cannot be opened.
+    bool open();
+    Komunikacja& worker() { return *worker_; }
+    // Waits until the module announces itself and opens the session; false after the given
+    // number of seconds (0: wait as long as it takes) or on a serial error.
+    bool connect(int wait_seconds);
+    // Queues the codes and runs the worker until it idles again with nothing queued; false when
+    // the session broke off on the way.
+    bool run(std::initializer_list<int> codes);
+    // Says goodbye ("e") and ends the session.
+    void close();
+
+private:
+    void report(const ECommError& error) const;
+
+    const Catalogue& catalogue_;
+    LinkObserver& observer_;
+    std::string device_;
+    SystemClock clock_;
+    std::shared_ptr<TCommPort> port_;
+    std::unique_ptr<Komunikacja> worker_;
+    bool session_open_ = false;
+};
+
+}  // namespace lumtar::cli

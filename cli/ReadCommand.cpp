@@ -1,0 +1,89 @@
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "cli/Command.h"
+#include "cli/ModuleLink.h"
+#include "cli/ProgressObserver.h"
+#include "config/CodePage.h"
+#include "config/ConfigOperations.h"
+#include "config/KvxFile.h"
+#include "config/ModuleIdentification.h"
+#include "config/PlainConfigurationHost.h"
+
+namespace lumtar::cli {
+
+namespace {
+
+constexpr int kKeypadBufferProblem = 395;  // "Problem reading the buffer."
+
+struct ReadOptions {
+    std::string port;
+    std::string output;
+    std::string password;
+    int wait_seconds = 60;
+};
+
+bool keypad_reads_done(const TransferState& state, const ConfigImage& image)
+{
+    for (int display = 1; display <= 2; ++display)
+        if (image.keypad_present(display) && state.last_keypad_read(display) != KeypadOutcome::Done)
+            return false;
+    return true;
+}
+
+// The module's configuration (and its keypad displays' settings) into a configuration file.
+int run_read(const Context& context, const ReadOptions& options)
+{
+    PlainConfigurationHost host(ConfigImage(), CodePage::standard(), options.password);
+    ProgressObserver observer(context.catalogue, 0);
+    ModuleLink link(context.catalogue, observer, options.port);
+    if (!link.open())
+        return kFailed;
+    const auto state = install_configuration_operations(link.worker(), host, CodePage::standard());
+    if (!link.connect(options.wait_seconds))
+        return kFailed;
+    ConfigImage image = host.image();
+    adopt_module(image, link.worker().session());
+    host.set_image(image);
+
+    link.run({op::kReadConfig});
+    link.close();
+    if (state->last_read() != ReadOutcome::Read)
+        return kFailed;
+
+    const ConfigImage read = host.image();
+    const kvx::Result saved = kvx::save(options.output, read);
+    if (!saved.ok) {
+        std::cerr << context.catalogue.text(saved.message) << ' ' << saved.detail << std::endl;
+        return kFailed;
+    }
+    print_line(context, saved.message, saved.detail);
+    if (!keypad_reads_done(*state, read)) {
+        std::cerr << context.catalogue.text(kKeypadBufferProblem) << std::endl;
+        return kFailed;
+    }
+    return kSuccess;
+}
+
+const CommandRegistration registration{30, [](CLI::App& app, Context& context) {
+    auto options = std::make_shared<ReadOptions>();
+    auto* command = app.add_subcommand(
+        "read", "Wait for a module, read its configuration (and its keypad displays' settings) and save it "
+                "as a configuration file (version 10)");
+    command->add_option("--port", options->port, "Serial device, for example /dev/ttyUSB0 or a pseudo-terminal")
+        ->required();
+    command->add_option("-o,--output", options->output, "Configuration file to write (.kvx)")->required();
+    command->add_option("--password", options->password,
+                        "Communication password (4 characters); default: the module's built-in 482C")
+        ->check([](const std::string& text) { return text.size() <= 4 ? "" : "at most 4 characters"; });
+    command->add_option("--wait", options->wait_seconds,
+                        "Give up when no module has announced itself within this many seconds (0: wait forever)")
+        ->check(CLI::NonNegativeNumber)
+        ->capture_default_str();
+    command->callback([&context, options] { context.exit_code = run_read(context, *options); });
+}};
+
+}  // namespace
+
+}  // namespace lumtar::cli

@@ -1,0 +1,131 @@
+#include "config/KeypadTransfer.h"
+
+#include "config/ConfigurationHost.h"
+#include "config/TransferState.h"
+#include "config/TransferTexts.h"
+#include "link/Komunikacja.h"
+#include "link/LinkObserver.h"
+#include "link/Primitives.h"
+
+namespace lumtar {
+
+namespace {
+
+using namespace transfer_texts;
+
+constexpr std::uint32_t kBeforeWriteMs = 200;
+constexpr std::uint32_t kBeforeSecondReadMs = 400;
+constexpr std::uint32_t kRequestMs = 2000;
+constexpr std::uint32_t kConfirmationMs = 5000;
+constexpr std::uint8_t kSettingsMark = 'h';
+constexpr std::uint8_t kBufferStart = 0x02;
+
+struct DisplayCodes {
+    std::uint8_t selector;      // write
+    std::uint8_t number;        // read
+    int writing;
+    int sent;
+    int reading;
+    int remote_reading;
+    std::uint32_t read_timeout_ms;
+};
+
+constexpr DisplayCodes kDisplays[2] = {
+    {0xAB, 0x02, kKeypadWriting1, kKeypadSent1, kKeypadReading1, kKeypadReading1, 3000},
+    {0xBA, 0x03, kKeypadWriting2, kKeypadSent2, kKeypadReading2, kKeypadRemoteReading2, 5000},
+};
+
+const DisplayCodes& codes(int display)
+{
+    return kDisplays[display == 2 ? 1 : 0];
+}
+
+}  // namespace
+
+void KeypadTransfer::show(OperationContext& context, int status_text, int log_text)
+{
+    if (context.worker.data_call_mode())
+        context.observer.connection_log(Message::key(log_text));
+    else
+        context.observer.status(0, Message::key(status_text));
+}
+
+FollowUp KeypadTransfer::write(OperationContext& context, int display)
+{
+    const DisplayCodes& display_codes = codes(display);
+    const bool remote = context.worker.data_call_mode();
+    Primitives& io = context.io;
+    io.pumped_wait(kBeforeWriteMs);
+    if (remote) {
+        io.send('w');
+        io.send('c');
+    } else {
+        io.send('_');
+    }
+    show(context, display_codes.writing, display_codes.writing);
+    if (!io.await_byte('-', kRequestMs)) {
+        context.observer.status(0, Message::key(kNoAnswer));
+        state_.set_last_keypad_write(display, KeypadOutcome::NoAnswer);
+        return follow_up(context);
+    }
+    const KeypadBuffer buffer = host_.keypad_buffer(display);
+    io.send(display_codes.selector);
+    io.send(kSettingsMark);
+    io.send(kBufferStart);
+    io.port().write_block(buffer.data(), buffer.size());
+    if (!io.await_byte('O', kConfirmationMs)) {
+        context.observer.status(0, Message::key(kKeypadSendProblem));
+        state_.set_last_keypad_write(display, KeypadOutcome::NotConfirmed);
+        return follow_up(context);
+    }
+    context.observer.status(0, Message::key(display_codes.sent));
+    if (remote)
+        context.observer.connection_log(Message::key(kKeypadSent1));
+    else if (display == 2 || !host_.keypad_present(2))
+        context.observer.message_box(BoxKind::Information, Message::key(kInfoTitle), Message::key(kSavedBox));
+    state_.set_last_keypad_write(display, KeypadOutcome::Done);
+    return follow_up(context);
+}
+
+FollowUp KeypadTransfer::read(OperationContext& context, int display)
+{
+    const DisplayCodes& display_codes = codes(display);
+    const bool remote = context.worker.data_call_mode();
+    Primitives& io = context.io;
+    if (display == 2)
+        io.clock().sleep_ms(kBeforeSecondReadMs);
+    host_.set_keypad_buffer(display, KeypadBuffer{});
+    io.port().flush();
+    io.port().discard(io.port().bytes_waiting());
+    if (remote) {
+        io.send('l');
+        io.send('c');
+    } else {
+        io.send('&');
+    }
+    show(context, display_codes.reading, display_codes.remote_reading);
+    io.send(display_codes.number);
+    if (!io.await_byte('O', kConfirmationMs)) {
+        show(context, kKeypadReadProblem, kKeypadReadProblem);
+        state_.set_last_keypad_read(display, KeypadOutcome::NotConfirmed);
+        return follow_up(context);
+    }
+    // Only a whole buffer is taken: a partial one would put the display's fields out of place.
+    KeypadBuffer buffer{};
+    if (!io.read_exact(buffer.data(), buffer.size(), display_codes.read_timeout_ms)) {
+        context.observer.status(0, Message::key(kKeypadBufferProblem));
+        state_.set_last_keypad_read(display, KeypadOutcome::Incomplete);
+        return follow_up(context);
+    }
+    host_.set_keypad_buffer(display, buffer);
+    host_.refresh_keypad_grid();
+    context.observer.status(0, Message::key(kRead));
+    if (remote)
+        context.observer.connection_log(Message::key(kRead));
+    if (!remote && (display == 2 || !host_.keypad_present(2)))
+        context.observer.message_box(BoxKind::Information, Message::key(kInfoTitle), Message::key(kReadBox));
+    state_.set_last_keypad_read(display, KeypadOutcome::Done);
+    return follow_up(context);
+}
+
+}  // namespace lumtar

@@ -1,0 +1,32 @@
+#include "config/ModuleIdentification.h"
+
+#include "config/ConfigImage.h"
+#include "config/ModelSetup.h"
+#include "config/ModelTable.h"
+#include "link/SessionInfo.h"
+
+namespace lumtar {
+
+std::array<std::uint8_t, 4> module_identification(const SessionInfo& session)
+{
+    // The session keeps "." in place of the model character; the model code says which it was.
+    std::array<std::uint8_t, 4> identification = session.identity.bytes;
+    if (const ModelInfo* model = find_model(session.identity.model_code))
+        identification[1] = static_cast<std::uint8_t>(model->identification);
+    return identification;
+}
+
+void adopt_module(ConfigImage& image, const SessionInfo& session)
+{
+    const int code = session.identity.model_code;
+    apply_detected_model(image, code, session.ps_variant);
+    image.set_identification(module_identification(session));
+    if (!model_info(code).accessory_blocks)
+        return;
+    image.set_mms_present(session.extensions[0].present());
+    image.set_keypad_present(1, session.extensions[1].present());
+    image.set_keypad_present(2, session.extensions[2].present());
+    refresh_keypad_state(image, false);
+}
+
+}  // namespace lumtar

@@ -1,0 +1,123 @@
+// lumtar-sim: a simulated Vexa module on a pseudo-terminal. The first line of output is the
+// device path to open as the serial port; the module serves it until the program is stopped.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "platform/Pty.h"
+#include "sim/MemoryOptions.h"
+#include "sim/PtyRunner.h"
+#include "sim/SimModule.h"
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+
+void request_stop(int)
+{
+    g_stop = 1;
+}
+
+void install_stop_handlers()
+{
+    struct sigaction action{};
+    action.sa_handler = request_stop;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
+}
+
+// Points the link at the slave device, replacing an old link but never a real file.
+bool make_link(const std::string& link, const std::string& target)
+{
+    struct stat info{};
+    if (::lstat(link.c_str(), &info) == 0) {
+        if (!S_ISLNK(info.st_mode)) {
+            std::cerr << "lumtar-sim: " << link << " exists and is not a symbolic link\n";
+            return false;
+        }
+        ::unlink(link.c_str());
+    }
+    if (::symlink(target.c_str(), link.c_str()) != 0) {
+        std::cerr << "lumtar-sim: cannot create " << link << ": " << std::strerror(errno) << '\n';
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    using namespace lumtar;
+    sim::SimOptions options;
+    std::string link;
+    char model_char = 0;
+
+    CLI::App app{"lumtar-sim: a simulated Vexa GSM module on a pseudo-terminal. Prints the device "
+                 "path on its first line and serves it until stopped (SIGTERM or Ctrl+C)."};
+    app.add_option("--model", options.model, "Model code: 0 Vexa2.0, 1 Vexa3.0, 2 Vexa4.0, 3 Vexa5.0, "
+                                              "4 Vexa4.0 GATE, 5 Vexa4.0+, 6 Vexa3.5")
+        ->check(CLI::Range(0, 6))->capture_default_str();
+    app.add_option("--version", options.version, "Firmware version, digit.digit digit")
+        ->check([](const std::string& v) { return sim::valid_version(v) ? "" : "expected a version like 3.71"; })
+        ->capture_default_str();
+    app.add_option("--model-char", model_char, "Identity character sent instead of the model's own");
+    app.add_flag("--ps", options.ps_variant, "The -PS variant");
+    app.add_flag("--expander", options.expander, "Input expander fitted");
+    app.add_flag("--psu", options.power_supply_unit, "Power-supply unit connected");
+    app.add_flag("--ext-module", options.extensions[0], "Model 5: external (camera) module present");
+    app.add_flag("--keypad1", options.extensions[1], "Model 5: keypad display 1 present");
+    app.add_flag("--keypad2", options.extensions[2], "Model 5: keypad display 2 present");
+    app.add_option("--phone-fw", options.phone_firmware, "Phone firmware text (20 characters at most)")
+        ->capture_default_str();
+    app.add_option("--announce-ms", options.announce_period_ms, "Announcement period in ms")
+        ->capture_default_str();
+    app.add_flag("--deaf", options.deaf, "Fault: keeps announcing, never hears the reply");
+    app.add_option("--silent-after", options.silent_after, "Fault: answers N polls, then falls silent");
+    app.add_flag("--garbage", options.garbage, "Fault: stray bytes before every acknowledgement");
+    app.add_option("--disconnect-after", options.disconnect_after,
+                   "Fault: answers N polls, then closes the line and exits");
+    app.add_option("--link", link, "Also make this symbolic link to the device");
+    sim::MemorySetup memory_setup;
+    sim::add_memory_options(app, memory_setup);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int code = app.exit(e);
+        return e.get_exit_code() == 0 ? code : 2;
+    }
+    if (model_char != 0)
+        options.model_character = static_cast<std::uint8_t>(model_char);
+
+    Pty pty;
+    if (const int error = pty.open()) {
+        std::cerr << "lumtar-sim: cannot create a pseudo-terminal: " << std::strerror(error) << '\n';
+        return 1;
+    }
+    if (!link.empty() && !make_link(link, pty.slave_path()))
+        return 1;
+    std::cout << pty.slave_path() << std::endl;
+
+    install_stop_handlers();
+    sim::SimModule module(options, sim::steady_now_ms());
+    const auto memory = sim::attach_memory(module, options, memory_setup);
+    sim::PtyRunner runner(module, pty);
+    const int error = runner.run([] { return g_stop != 0; });
+
+    pty.close();
+    if (!link.empty())
+        ::unlink(link.c_str());
+    if (error != 0) {
+        std::cerr << "lumtar-sim: " << std::strerror(error) << '\n';
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "TransferRig.h"
+#include "config/Crc16.h"
+#include "config/ImageFields.h"
+#include "config/KvxFile.h"
+#include "config/PackedImage.h"
+#include "sim/InitialMemory.h"
+#include "sim/MemoryLayout.h"
+
+namespace lumtar::transfer_test {
+namespace {
+
+// Bytes of the module's memory that a configuration file does not keep, so that a round trip
+// through a file cannot bring them back.
+struct NotKept {
+    sim::Piece piece;
+    std::size_t from;
+    std::size_t to;
+    const char* what;
+};
+
+struct Case {
+    int model;
+    const char* version;
+    std::vector<NotKept> not_kept;
+};
+
+std::vector<Case> cases()
+{
+    const std::vector<NotKept> model5 = {
+        {sim::Piece::Inputs, 480, 720, "inputs 9-12 (the file keeps 8 extended input records)"},
+        {sim::Piece::Timers, 20, 28, "the keypad display tamper options after the timers"},
+        {sim::Piece::Options2, 0, 1, "the options-2 byte (no field of the file holds it)"},
+    };
+    return {{0, "3.71", {}}, {1, "1.50", {}}, {1, "3.71", {}}, {2, "3.71", {}},
+            {3, "3.71", {}}, {4, "3.71", {}}, {5, "3.71", model5}, {6, "3.71", {}}};
+}
+
+std::string name(const Case& c)
+{
+    return "model " + std::to_string(c.model) + " firmware " + c.version;
+}
+
+// Module memory -> read -> kvx file -> load -> write -> module memory: the same bytes, apart
+// from those the file does not keep (zero after the load), and the checksum confirmed.
+TEST(RoundTrip, ModuleMemoryThroughAFileComesBackByteForByte)
+{
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(name(c));
+        sim::SimOptions options;
+        options.model = c.model;
+        options.version = c.version;
+        TransferRig rig(options);
+        rig.open_session();
+        const sim::Bytes original = rig.memory.image();
+
+        rig.run({op::kReadConfig});
+        ASSERT_EQ(rig.state->last_read(), ReadOutcome::Read);
+        const ConfigImage read = rig.host.image();
+        EXPECT_TRUE(read.pin_confirmed());
+        EXPECT_EQ(read.view(BlockId::SmsCentreText).text(fields::slot::sms_centre_text), "+48601000310");
+        EXPECT_EQ(read.view(BlockId::TestText).text(fields::slot::test_text), "Test Vexa OK");
+
+        ConfigImage loaded;
+        ASSERT_TRUE(kvx::decode(kvx::encode(read), loaded).ok);
+        rig.host.set_image(loaded);
+        rig.run({op::kWriteConfig});
+        ASSERT_EQ(rig.state->last_write(), WriteOutcome::Saved);
+        ASSERT_EQ(rig.memory.writes(), 1u);
+
+        const sim::Bytes& written = rig.memory.image();
+        ASSERT_EQ(written.size(), original.size());
+        // What the module stored is what the program packed, and both sides agree on its CRC.
+        ConfigImage gathered = rig.host.image();
+        gathered.set_identification(module_identification(rig.worker.session()));
+        const PackedImage sent = build_packed_image(gathered);
+        EXPECT_TRUE(std::ranges::equal(written, sent.data()));
+        EXPECT_EQ(crc16_xmodem(written), sent.checksum());
+
+        sim::Bytes expected = original;
+        for (const NotKept& gap : c.not_kept) {
+            const auto piece = sim::find_piece(options, gap.piece);
+            ASSERT_TRUE(piece.has_value()) << gap.what;
+            for (std::size_t i = piece->offset + gap.from; i < piece->offset + gap.to; ++i)
+                expected[i] = 0;
+        }
+        for (std::size_t i = 0; i < written.size(); ++i)
+            EXPECT_EQ(int(written[i]), int(expected[i])) << "memory offset " << i;
+        if (testing::Test::HasFailure())
+            return;
+    }
+}
+
+// What the module receives is rebuilt from the texts a file keeps: the SMS centre number and
+// the plain message texts, packed again as the window's gather step packs them.
+TEST(RoundTrip, WriteRebuildsPackedMessagesAndTheSmsCentreFromTheirTexts)
+{
+    sim::SimOptions options;
+    options.model = 2;
+    TransferRig rig(options);
+    rig.open_session();
+    rig.run({op::kReadConfig});
+    ConfigImage image = rig.host.image();
+    image.view(BlockId::FailureText).set_text(fields::slot::failure_text, "Brak pradu w obiekcie");
+    image.view(BlockId::SmsCentreText).set_text(fields::slot::sms_centre_text, "+48501200777");
+    image.record(BlockId::ExtendedInputTexts, 0).set_text(fields::slot::extended_input_text, "Okno kuchnia");
+    rig.host.set_image(image);
+    rig.run({op::kWriteConfig});
+    ASSERT_EQ(rig.state->last_write(), WriteOutcome::Saved);
+
+    const sim::Bytes& memory = rig.memory.image();
+    const auto at = [&](sim::Piece piece) { return memory.begin() + sim::find_piece(options, piece)->offset; };
+    const sim::Bytes failure = sim::pack_septets("Brak pradu w obiekcie");
+    EXPECT_EQ(at(sim::Piece::FailureSms)[0], 21);
+    EXPECT_EQ(failure.size(), 19u);
+    EXPECT_TRUE(std::equal(failure.begin(), failure.end(), at(sim::Piece::FailureSms) + 1));
+    EXPECT_EQ(at(sim::Piece::Options)[61], 19);
+    const sim::Bytes centre = {11, 145, 0x84, 0x05, 0x21, 0x00, 0x77, 0xF7};
+    EXPECT_TRUE(std::equal(centre.begin(), centre.end(), at(sim::Piece::SmsCentre)));
+    const sim::Bytes input = sim::pack_septets("Okno kuchnia");
+    EXPECT_EQ(at(sim::Piece::Inputs)[6], input.size());
+    EXPECT_EQ(at(sim::Piece::Inputs)[7], 12);
+    EXPECT_TRUE(std::equal(input.begin(), input.end(), at(sim::Piece::Inputs) + 8));
+}
+
+}  // namespace
+}  // namespace lumtar::transfer_test
