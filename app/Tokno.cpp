@@ -10,13 +10,18 @@
 #include <QUrl>
 
 #include "app/CommandTable.h"
+#include "app/ConfigDocument.h"
+#include "app/FileCommands.h"
 #include "app/InfoPage.h"
 #include "app/LanguageMenu.h"
+#include "app/LinkController.h"
+#include "app/ModelController.h"
 #include "app/PageArea.h"
 #include "app/PickLists.h"
 #include "app/PortSelector.h"
 #include "app/Prompter.h"
 #include "app/StatusPanels.h"
+#include "app/TransferController.h"
 #include "app/TranslationEngine.h"
 #include "app/UiText.h"
 #include "app/catalogue/Catalogue.h"
@@ -44,12 +49,17 @@ Tokno::Tokno(Catalogue& catalogue, Prompter& prompter, const Options& options, Q
         catalogue_.set_language(*options.language);
 
     buildFrame();
+    document_ = new ConfigDocument(this);
+    models_ = new ModelController(*this, *document_);
     setProgramVersion(QStringLiteral(LUMTAR_VERSION));
     pickLists_ = new PickLists(catalogue_, this);
     translation_ = std::make_unique<TranslationEngine>(catalogue_, this);
     translation_->apply();
     languages_->check(catalogue_.language());
     bindShellCommands();
+    link_ = new LinkController(*this);
+    transfers_ = new TransferController(*this);
+    files_ = new FileCommands(*this, transfers_->host());
     if (!options.port.isEmpty())
         ports_->preselect(options.port);
     fixClientArea();

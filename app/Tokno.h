@@ -13,12 +13,17 @@ namespace lumtar {
 
 class Catalogue;
 class CommandTable;
+class ConfigDocument;
+class FileCommands;
 class LanguageMenu;
+class LinkController;
+class ModelController;
 class PageArea;
 class PickLists;
 class PortSelector;
 class Prompter;
 class StatusPanels;
+class TransferController;
 class TranslationEngine;
 
 // The main window. It owns the frame (menus, toolbar, port selector, pages, status bar), the
@@ -50,7 +55,12 @@ public:
     PortSelector& ports() const { return *ports_; }
     PickLists& pickLists() const { return *pickLists_; }
     LanguageMenu& languages() const { return *languages_; }
+    LinkController& link() const { return *link_; }
     const StartupFiles& startupFiles() const { return startup_; }
+    ConfigDocument& document() const { return *document_; }
+    ModelController& models() const { return *models_; }
+    TransferController& transfers() const { return *transfers_; }
+    FileCommands& files() const { return *files_; }
 
     // The Language menu's action: makes the language active, relabels the window and rebuilds
     // the input pick lists (also when the language is the active one).
@@ -80,6 +90,11 @@ private:
     PortSelector* ports_;
     PageArea* pages_;
     PickLists* pickLists_;
+    LinkController* link_;
+    ConfigDocument* document_;
+    ModelController* models_;
+    TransferController* transfers_;
+    FileCommands* files_;
     std::unique_ptr<StatusPanels> status_;
     std::unique_ptr<TranslationEngine> translation_;
     std::function<void()> linkShutdown_;

@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 
+#include "app/DemoModule.h"
 #include "app/Prompter.h"
 #include "app/Tokno.h"
 #include "app/catalogue/Catalogue.h"
@@ -16,6 +18,7 @@ constexpr int kBadUsage = 2;
 struct Arguments {
     lumtar::Tokno::Options options;
     bool demo = false;
+    QString simulator;  // empty: looked for beside the program, then on the PATH
 };
 
 // Reads the command line; false with a printed reason when it is not usable.
@@ -29,8 +32,13 @@ bool parseArguments(const QApplication& app, Arguments* arguments)
                                                      "5 Czech, 6 Swedish, 7 Slovak) instead of the stored one."),
                                       QStringLiteral("N"));
     const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("Work with a simulated module."));
+    const QCommandLineOption simulator(QStringLiteral("sim"),
+                                       QStringLiteral("The simulator program for --demo (default: lumtar-sim "
+                                                      "beside this program, else on the PATH)."),
+                                       QStringLiteral("PATH"));
     parser.addOption(language);
     parser.addOption(demo);
+    parser.addOption(simulator);
     parser.addPositionalArgument(QStringLiteral("port"), QStringLiteral("Serial device to preselect."),
                                  QStringLiteral("[port]"));
     parser.process(app);
@@ -53,6 +61,7 @@ bool parseArguments(const QApplication& app, Arguments* arguments)
         arguments->options.port = positional.front();
     arguments->options.data_dir = LUMTAR_DATA_DIR;
     arguments->demo = parser.isSet(demo);
+    arguments->simulator = parser.value(simulator);
     return true;
 }
 
@@ -67,15 +76,16 @@ int main(int argc, char** argv)
     Arguments arguments;
     if (!parseArguments(app, &arguments))
         return kBadUsage;
-    if (arguments.demo)
-        std::fprintf(stderr, "lumtar: --demo: the simulated module is not available in this build; "
-                             "starting without it\n");
-
     try {
         lumtar::Catalogue catalogue;
         lumtar::Prompter prompter(catalogue);
         lumtar::Tokno window(catalogue, prompter, arguments.options);
         window.show();
+        std::unique_ptr<lumtar::DemoModule> demo;
+        if (arguments.demo) {
+            demo = std::make_unique<lumtar::DemoModule>(window);
+            demo->start(arguments.simulator.isEmpty() ? lumtar::DemoModule::findSimulator() : arguments.simulator);
+        }
         return QApplication::exec();
     } catch (const std::exception& error) {
         QMessageBox::critical(nullptr, QStringLiteral("Lumtar GSM"), QString::fromLocal8Bit(error.what()));

@@ -17,5 +17,5 @@ cd "$run"
 if (($#)); then
   exec "$top/build/app/lumtar" "$@"
 else
-  exec "$top/build/app/lumtar" --demo
+  exec "$top/build/app/lumtar" --demo --sim "$top/build/sim/lumtar-sim"
 fi

@@ -14,6 +14,10 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -50,14 +54,17 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override
     {
+        // The event may delete its receiver (a deferred delete): name it beforehand.
+        const char* className = receiver->metaObject()->className();
+        const QString name = receiver->objectName();
+        const int type = event->type();
         QElapsedTimer timer;
         timer.start();
-        const int type = event->type();
         const bool result = QApplication::notify(receiver, event);
         const qint64 took = timer.nsecsElapsed() / 1000;
         if (depth_ == 0 && took > longest_) {
             longest_ = took;
-            what_ = QStringLiteral("%1 (event %2)").arg(QString::fromLatin1(receiver->metaObject()->className())).arg(type);
+            what_ = QStringLiteral("%1 %2 (event %3)").arg(QString::fromLatin1(className), name).arg(type);
         }
         return result;
     }
@@ -108,6 +115,32 @@ private:
     long ticks_ = 0;
 };
 
+// The machine's own share: a plain thread that sleeps 5 ms at a time, away from Qt. Its
+// longest gap is what any thread of this machine may suffer while the probe runs.
+class SleepJitter {
+public:
+    SleepJitter()
+        : thread_([this](std::stop_token stop) {
+              auto last = std::chrono::steady_clock::now();
+              while (!stop.stop_requested()) {
+                  std::this_thread::sleep_for(std::chrono::milliseconds(StallMeter::kTickMs));
+                  const auto now = std::chrono::steady_clock::now();
+                  const auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count();
+                  last = now;
+                  std::int64_t seen = longest_.load();
+                  while (gap > seen && !longest_.compare_exchange_weak(seen, gap)) {
+                  }
+              }
+          })
+    {
+    }
+    std::int64_t take() { return longest_.exchange(0); }
+
+private:
+    std::atomic<std::int64_t> longest_{0};
+    std::jthread thread_;
+};
+
 // Runs the event loop until the condition holds or the time is up; false on time-out.
 bool runUntil(const std::function<bool()>& condition, int timeoutMs)
 {
@@ -129,11 +162,12 @@ void runFor(int ms)
     runUntil([] { return false; }, ms);
 }
 
-void report(const char* phase, const StallMeter& meter, TimingApplication& app)
+void report(const char* phase, const StallMeter& meter, TimingApplication& app, SleepJitter& jitter)
 {
-    std::printf("%-44s longest stall %4lld ms (%5ld ticks of %d ms); longest event %5.1f ms: %s\n", phase,
-                static_cast<long long>(meter.longest()), meter.ticks(), StallMeter::kTickMs, app.longest() / 1000.0,
-                qPrintable(app.what()));
+    std::printf("%-44s longest stall %4lld ms (%5ld ticks of %d ms); longest event %5.1f ms: %s; "
+                "a plain thread's longest gap %lld ms\n",
+                phase, static_cast<long long>(meter.longest()), meter.ticks(), StallMeter::kTickMs,
+                app.longest() / 1000.0, qPrintable(app.what()), static_cast<long long>(jitter.take()));
     app.restart();
 }
 
@@ -162,10 +196,11 @@ int main(int argc, char** argv)
 
     // What the machine itself gives: the same window, no link.
     StallMeter meter;
+    SleepJitter jitter;
     meter.restart();
     app.restart();
     runFor(idleSeconds * 1000);
-    report(qPrintable(QStringLiteral("no link, window idle for %1 s").arg(idleSeconds)), meter, app);
+    report(qPrintable(QStringLiteral("no link, window idle for %1 s").arg(idleSeconds)), meter, app, jitter);
 
     meter.restart();
     DemoModule demo(window);
@@ -174,16 +209,16 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no session with %s\n", qPrintable(simulator));
         return 1;
     }
-    report("simulator start, port open, session opening", meter, app);
+    report("simulator start, port open, session opening", meter, app, jitter);
 
     meter.restart();
     runFor(idleSeconds * 1000);
-    report(qPrintable(QStringLiteral("session idling for %1 s").arg(idleSeconds)), meter, app);
+    report(qPrintable(QStringLiteral("session idling for %1 s").arg(idleSeconds)), meter, app, jitter);
 
     meter.restart();
     window.commands().action("open_comm")->trigger();
     runUntil([&] { return !link.closing(); }, kSessionTimeoutMs);
-    report("close command (goodbye bytes, worker stop)", meter, app);
+    report("close command (goodbye bytes, worker stop)", meter, app, jitter);
 
     window.commands().action("open_comm")->trigger();
     if (!runUntil([&] { return link.sessionActive(); }, kSessionTimeoutMs)) {
@@ -192,9 +227,10 @@ int main(int argc, char** argv)
     }
     meter.restart();
     app.restart();
+    jitter.take();
     app.setNested(true);
     QTimer::singleShot(0, &window, [&] { window.close(); });
     runUntil([&] { return !window.isVisible(); }, kSessionTimeoutMs);
-    report("window close with a session open", meter, app);
+    report("window close with a session open", meter, app, jitter);
     return 0;
 }

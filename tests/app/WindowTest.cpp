@@ -148,13 +148,13 @@ private slots:
             bool enabled;
         };
         const Expected commands[] = {
-            {"file_read", 0, false},       {"Wczytaj1", 0, false},        {"file_write", 0, false},
-            {"Za1", 0, false},             {"Vexa201", Qt::Key_F2, false}, {"Vexa301", Qt::Key_F3, false},
-            {"Vexa401", Qt::Key_F6, false}, {"Vexa40PS1", Qt::Key_F7, false}, {"Vexa501", Qt::Key_F8, false},
-            {"Vexa50PS1", Qt::Key_F9, false}, {"Vexa40Gate1", 0, false},  {"Vexa40GatePS1", 0, false},
-            {"Vexa40PLUS1", 0, false},     {"Vexa40PLUS1PS", 0, false},   {"Vexa35p", 0, false},
-            {"Vexa35PS1", 0, false},       {"Wyjcie1", 0, true},          {"open_comm", 0, false},
-            {"OtwarcieportuCOM1", 0, false}, {"module_read", 0, false},   {"Odczytmenu", Qt::Key_F4, false},
+            {"file_read", 0, true},        {"Wczytaj1", 0, true},         {"file_write", 0, true},
+            {"Za1", 0, true},             {"Vexa201", Qt::Key_F2, true}, {"Vexa301", Qt::Key_F3, true},
+            {"Vexa401", Qt::Key_F6, true}, {"Vexa40PS1", Qt::Key_F7, true}, {"Vexa501", Qt::Key_F8, true},
+            {"Vexa50PS1", Qt::Key_F9, true}, {"Vexa40Gate1", 0, true},  {"Vexa40GatePS1", 0, true},
+            {"Vexa40PLUS1", 0, true},     {"Vexa40PLUS1PS", 0, true},   {"Vexa35p", 0, true},
+            {"Vexa35PS1", 0, true},       {"Wyjcie1", 0, true},          {"open_comm", 0, true},
+            {"OtwarcieportuCOM1", 0, true}, {"module_read", 0, false},   {"Odczytmenu", Qt::Key_F4, false},
             {"module_write", 0, false},    {"Zapismenu", Qt::Key_F5, false}, {"Dodaj1", 0, false},
             {"Usu1", 0, false},            {"Dodaj2", 0, false},          {"Usu2", 0, false},
             {"Dodaj", 0, false},           {"usun", 0, false},            {"dodajlcd", 0, false},
@@ -173,11 +173,11 @@ private slots:
         QVERIFY(window_->findChild<QWidget*>("Porty"));
         QVERIFY(window_->findChild<QWidget*>("skan"));
         // A later part binds a command once; it then works, and a second binding is refused.
-        QVERIFY(window_->commands().bind("file_read", [] {}));
-        QVERIFY(command("file_read")->isEnabled());
-        QVERIFY(!window_->commands().bind("file_read", [] {}));
-        QVERIFY(window_->commands().bind("module_read", [] {}));
-        QVERIFY(!command("module_read")->isEnabled());
+        QVERIFY(window_->commands().bind("Pomoc", [] {}));
+        QVERIFY(command("Pomoc")->isEnabled());
+        QVERIFY(!window_->commands().bind("Pomoc", [] {}));
+        QVERIFY(window_->commands().bind("air", [] {}));
+        QVERIFY(!command("air")->isEnabled());
     }
 
     void switchingToEnglishRelabelsControlsAndPickLists()
@@ -362,9 +362,10 @@ private slots:
         window_->pages().showConfiguration();
         QTabWidget* info = window_->pages().info();
         QVERIFY(info->isVisible());
-        QCOMPARE(info->indexOf(page), 0);
-        QCOMPARE(info->indexOf(window_->pages().firmware()), 1);
-        QCOMPARE(info->tabText(1), QStringLiteral("Aktualizacja"));
+        const int firmware = info->indexOf(window_->pages().firmware());
+        QVERIFY(info->indexOf(page) >= 0);
+        QVERIFY(info->indexOf(page) < firmware);
+        QCOMPARE(info->tabText(firmware), QStringLiteral("Aktualizacja"));
         command("Oprogramie1")->trigger();
         QCOMPARE(info->currentWidget(), about);
     }

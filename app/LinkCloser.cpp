@@ -1,0 +1,64 @@
+#include "app/LinkCloser.h"
+
+#include <QMetaObject>
+
+#include "link/CommPort.h"
+#include "link/Komunikacja.h"
+#include "platform/Clock.h"
+
+namespace lumtar {
+
+LinkCloser::LinkCloser(std::unique_ptr<Komunikacja> worker, std::shared_ptr<TCommPort> port, Plan plan, Clock& clock,
+                       QObject* parent)
+    : QObject(parent), worker_(std::move(worker)), port_(std::move(port)), plan_(plan), clock_(clock)
+{
+}
+
+LinkCloser::~LinkCloser()
+{
+    if (thread_.joinable())
+        thread_.join();
+}
+
+void LinkCloser::start()
+{
+    if (thread_.joinable())
+        return;
+    thread_ = std::jthread([this] {
+        run();
+        QMetaObject::invokeMethod(this, &LinkCloser::finished, Qt::QueuedConnection);
+    });
+}
+
+void LinkCloser::run()
+{
+    if (plan_.goodbye && port_)
+        sayGoodbye();
+    worker_.reset();
+    if (plan_.after_stop_ms > 0)
+        clock_.sleep_ms(plan_.after_stop_ms);
+    if (port_) {
+        try {
+            port_->purge();
+        } catch (const ECommError&) {
+            // A port that has failed is closed all the same.
+        }
+        port_.reset();
+    }
+}
+
+// The module ends its session on "e"; the worker may still be polling meanwhile, the port
+// keeps the two apart.
+void LinkCloser::sayGoodbye()
+{
+    for (int i = 0; i < 2; ++i) {
+        try {
+            port_->write_byte(kGoodbye);
+        } catch (const ECommError&) {
+            // The module cannot be told; the link goes down anyway.
+        }
+        clock_.sleep_ms(kGoodbyePauseMs);
+    }
+}
+
+}  // namespace lumtar

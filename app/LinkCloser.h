@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+
+#include <cstdint>
+#include <memory>
+#include <thread>
+
+namespace lumtar {
+
+class Clock;
+class Komunikacja;
+class TCommPort;
+
+// Ends a link away from the window's thread: the goodbye bytes with their pauses, the
+// worker's stop, a pause, then the port's purge and close. Stopping the worker can take as
+// long as its current read, and the pauses are whole seconds: the window keeps running
+// meanwhile and hears finished() when everything has ended.
+class LinkCloser : public QObject {
+    Q_OBJECT
+public:
+    struct Plan {
+        bool goodbye = false;             // "e", 500 ms, "e", 500 ms before the worker stops
+        std::uint32_t after_stop_ms = 0;  // between the worker's end and the purge
+    };
+
+    static constexpr std::uint8_t kGoodbye = 'e';
+    static constexpr std::uint32_t kGoodbyePauseMs = 500;
+
+    // Either may be null. The clock outlives this object.
+    LinkCloser(std::unique_ptr<Komunikacja> worker, std::shared_ptr<TCommPort> port, Plan plan, Clock& clock,
+               QObject* parent = nullptr);
+    // Waits for the sequence to end (without the window's events).
+    ~LinkCloser() override;
+
+    void start();
+
+signals:
+    void finished();
+
+private:
+    void run();
+    void sayGoodbye();
+
+    std::unique_ptr<Komunikacja> worker_;
+    std::shared_ptr<TCommPort> port_;
+    Plan plan_;
+    Clock& clock_;
+    std::jthread thread_;
+};
+
+}  // namespace lumtar

@@ -1,0 +1,318 @@
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+#include "app/ActivityIndicator.h"
+#include "app/CommandTable.h"
+#include "app/DemoModule.h"
+#include "app/LinkController.h"
+#include "app/PieGauge.h"
+#include "app/PortSelector.h"
+#include "app/Prompter.h"
+#include "app/StatusPanels.h"
+#include "app/Tokno.h"
+#include "app/UiText.h"
+#include "app/catalogue/Catalogue.h"
+#include "link/Komunikacja.h"
+#include "link/Operations.h"
+#include "support/SimProcess.h"
+
+namespace lumtar {
+namespace {
+
+// The handshake alone takes over two seconds, and the simulator announces itself every 2.5 s.
+constexpr int kSessionTimeoutMs = 20000;
+constexpr int kCloseTimeoutMs = 5000;
+
+constexpr int kSerialPortError = 3;
+constexpr int kErrorTitle = 4;
+constexpr int kPortClosed = 6;
+constexpr int kClosePort = 7;
+constexpr int kOpenPort = 8;
+constexpr int kHard = 140;
+constexpr int kSoft = 164;
+constexpr int kEstablished = 165;
+constexpr int kStartScanning = 305;
+constexpr int kNoModuleFound = 310;
+constexpr int kSimulated = 900;
+constexpr int kCannotStartSimulator = 901;
+
+void copyFile(const QString& from, const QString& to)
+{
+    QFile::remove(to);
+    QVERIFY(QFile::copy(from, to));
+}
+
+// Answers questions without a modal loop; keeps every box; may act while a question is up.
+class RecordingPrompter : public Prompter {
+public:
+    using Prompter::Prompter;
+
+    void message(QWidget*, Icon, const QString& title, const QString& text) override
+    {
+        messages.push_back({title, text});
+    }
+    bool question(QWidget*, Icon, const QString& title, const QString&) override
+    {
+        questions.push_back(title);
+        if (whileAsking)
+            whileAsking();
+        return true;
+    }
+
+    QList<QPair<QString, QString>> messages;
+    QStringList questions;
+    std::function<void()> whileAsking;
+};
+
+}  // namespace
+
+// Each test runs the window in its own working directory; a module is lumtar-sim on a
+// pseudo-terminal.
+class LinkWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString previous_;
+    std::unique_ptr<Catalogue> catalogue_;
+    std::unique_ptr<RecordingPrompter> prompter_;
+    std::unique_ptr<Tokno> window_;
+
+    Tokno& start()
+    {
+        window_ = std::make_unique<Tokno>(*catalogue_, *prompter_, Tokno::Options{});
+        return *window_;
+    }
+    LinkController& link() const { return window_->link(); }
+    QAction* command(const char* name) const { return window_->commands().action(name); }
+    QComboBox* portBox() const { return window_->ports().ports(); }
+    QString text(int ids) const { return uiText(*catalogue_, ids); }
+    QString panel(int index) const { return window_->status().text(index); }
+
+    void type(const QString& device, bool scan = false)
+    {
+        window_->ports().scan()->setChecked(scan);
+        portBox()->setEditText(device);
+    }
+
+    // Opens the simulator's device the way a user does and waits for the session.
+    void openSession(const std::string& device)
+    {
+        type(QString::fromStdString(device));
+        command("open_comm")->trigger();
+        QVERIFY(link().portOpen());
+        QTRY_VERIFY_WITH_TIMEOUT(link().sessionActive() && panel(0).startsWith(text(kEstablished)), kSessionTimeoutMs);
+    }
+
+    void verifyClosed()
+    {
+        QVERIFY(!link().hasWorker());
+        QVERIFY(!link().portOpen());
+        QVERIFY(portBox()->isEnabled());
+        for (const char* name : {"module_read", "module_write", "Odczytmenu", "Zapismenu"})
+            QVERIFY2(!command(name)->isEnabled(), name);
+        QVERIFY(!link().indicator().running());
+        QVERIFY(link().indicator().ball()->isHidden());
+        QVERIFY(link().indicator().blueBall()->isHidden());
+    }
+
+private slots:
+    void init()
+    {
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+        previous_ = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir_->path()));
+        copyFile(QStringLiteral(LUMTAR_SOURCE_DIR "/data/smscenter.txt"), dir_->filePath("smscenter.txt"));
+        copyFile(QStringLiteral(LUMTAR_SOURCE_DIR "/app/catalogue/Lumtar.sil"), dir_->filePath("Lumtar.sil"));
+        catalogue_ = std::make_unique<Catalogue>();
+        prompter_ = std::make_unique<RecordingPrompter>(*catalogue_);
+    }
+
+    void cleanup()
+    {
+        window_.reset();
+        prompter_.reset();
+        catalogue_.reset();
+        QDir::setCurrent(previous_);
+        dir_.reset();
+    }
+
+    void sessionWithTheSimulatorOpensAndTheCloseCommandEndsIt()
+    {
+        test::SimProcess sim(LUMTAR_SIM, {"--model", "2", "--version", "3.71"});
+        start();
+        openSession(sim.device());
+
+        QCOMPARE(panel(1), text(kHard) + "Vexa4.0" + text(kSoft) + "3.71");
+        QVERIFY(!portBox()->isEnabled());
+        QCOMPARE(command("OtwarcieportuCOM1")->text(), text(kClosePort));
+        for (const char* name : {"module_read", "module_write", "Odczytmenu", "Zapismenu"})
+            QVERIFY2(command(name)->isEnabled(), name);
+        QVERIFY(link().indicator().running());
+        QCOMPARE(link().lastIdentity().bytes[0], std::uint8_t{'3'});
+
+        // The menu item closes without forgetting the module; the window keeps running while
+        // the goodbye bytes and their pauses go by.
+        command("OtwarcieportuCOM1")->trigger();
+        QVERIFY(link().closing());
+        QTRY_COMPARE_WITH_TIMEOUT(panel(0), text(kPortClosed), kCloseTimeoutMs);
+        verifyClosed();
+        QCOMPARE(command("OtwarcieportuCOM1")->text(), text(kOpenPort));
+        QCOMPARE(link().lastIdentity().bytes[0], std::uint8_t{'3'});
+        QVERIFY(prompter_->messages.isEmpty());
+
+        // The toolbar button forgets it, also when the port then fails to open.
+        type(QStringLiteral("/nonexistent/ttyLumtar"));
+        command("open_comm")->trigger();
+        QCOMPARE(link().lastIdentity().bytes[0], std::uint8_t{0});
+    }
+
+    void aDeviceThatCannotBeOpenedShowsTheSerialErrorAndStartsNoWorker()
+    {
+        start();
+        const QString caption = command("OtwarcieportuCOM1")->text();
+        type(QStringLiteral("/nonexistent/ttyLumtar"));
+        command("open_comm")->trigger();
+
+        QCOMPARE(prompter_->messages.size(), 1);
+        QCOMPARE(prompter_->messages[0].first, text(kErrorTitle));
+        QVERIFY(prompter_->messages[0].second.startsWith(text(kSerialPortError)));
+        QVERIFY(prompter_->messages[0].second.size() > text(kSerialPortError).size());
+        verifyClosed();
+        QCOMPARE(command("OtwarcieportuCOM1")->text(), caption);
+    }
+
+    void aListedPortOpensByItsDeviceAndTypedTextAsItStands()
+    {
+        start();
+        portBox()->clear();
+        portBox()->addItem(QStringLiteral("/dev/ttyUSB7  (usb-FTDI_A50285BI-if00-port0)"),
+                           QStringLiteral("/dev/ttyUSB7"));
+        portBox()->setCurrentIndex(0);
+        QCOMPARE(link().chosenDevice(), QStringLiteral("/dev/ttyUSB7"));
+        portBox()->setEditText(QStringLiteral("/dev/pts/42"));
+        QCOMPARE(link().chosenDevice(), QStringLiteral("/dev/pts/42"));
+    }
+
+    void openAndCloseDoNothingWhileTheScanRuns()
+    {
+        start();
+        link().setPortScan([] {
+            return PortScan([] { return std::vector<std::string>{}; },
+                            [](const std::string&) { return std::make_unique<TCommPort>(); });
+        });
+        type(QString(), true);
+        command("open_comm")->trigger();
+        QVERIFY(link().scanning());
+        QTRY_COMPARE(panel(0), text(kStartScanning));
+        QVERIFY(window_->status().gauge()->isVisibleTo(window_.get()));
+
+        command("open_comm")->trigger();
+        command("OtwarcieportuCOM1")->trigger();
+        QVERIFY(link().scanning());
+        QVERIFY(!link().portOpen());
+        QVERIFY(!link().closing());
+        QVERIFY(prompter_->messages.isEmpty());
+
+        // Nothing to find: the worker ends by itself and the port box is free again.
+        QTRY_VERIFY_WITH_TIMEOUT(!link().scanning() && !link().hasWorker() && !link().closing(), kSessionTimeoutMs);
+        QCOMPARE(panel(0), text(kNoModuleFound));
+        verifyClosed();
+    }
+
+    void theScanFindsTheSimulatedModuleAndTheLinkClosesAsUsual()
+    {
+        test::SimProcess sim(LUMTAR_SIM, {"--model", "0", "--version", "2.50"});
+        start();
+        const std::string device = sim.device();
+        link().setPortScan([device] {
+            return PortScan([device] { return std::vector<std::string>{device}; },
+                            [](const std::string&) { return std::make_unique<TCommPort>(); });
+        });
+        type(QString(), true);
+        command("open_comm")->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(link().sessionActive(), kSessionTimeoutMs);
+        QVERIFY(link().portOpen());
+        QVERIFY(!link().scanning());
+        QCOMPARE(link().chosenDevice(), QString::fromStdString(device));
+        QTRY_COMPARE(panel(1), text(kHard) + "Vexa2.0PC" + text(kSoft) + "2.50");
+
+        command("open_comm")->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(panel(0), text(kPortClosed), kCloseTimeoutMs);
+        verifyClosed();
+    }
+
+    void closingTheWindowEndsTheLink()
+    {
+        test::SimProcess sim(LUMTAR_SIM, {});
+        Tokno& window = start();
+        window.show();
+        openSession(sim.device());
+
+        QVERIFY(window.close());
+        QVERIFY(!link().hasWorker());
+        QVERIFY(!link().portOpen());
+    }
+
+    void theDemoOpensTheSimulatorAndMarksItsModuleAsSimulated()
+    {
+        start();
+        DemoModule demo(*window_);
+        demo.start(QStringLiteral(LUMTAR_SIM));
+        QTRY_VERIFY_WITH_TIMEOUT(link().sessionActive(), kSessionTimeoutMs);
+        QCOMPARE(link().chosenDevice(), demo.device());
+        QTRY_VERIFY(panel(1).startsWith(text(kHard)) && panel(1).endsWith(text(kSimulated)));
+        QVERIFY(prompter_->messages.isEmpty());
+    }
+
+    void aSimulatorThatCannotStartIsToldAndTheWindowGoesOn()
+    {
+        start();
+        DemoModule demo(*window_);
+        demo.start(QStringLiteral("/nonexistent/lumtar-sim"));
+        QTRY_COMPARE(prompter_->messages.size(), 1);
+        QCOMPARE(prompter_->messages[0].first, text(kErrorTitle));
+        QVERIFY(prompter_->messages[0].second.startsWith(text(kCannotStartSimulator)));
+        QVERIFY(prompter_->messages[0].second.contains(QStringLiteral("/nonexistent/lumtar-sim")));
+        QVERIFY(!link().hasWorker());
+    }
+
+    // The user closes the port while the worker waits on a question: the worker takes No and
+    // the close goes through.
+    void theCloseCommandGoesThroughAPendingQuestion()
+    {
+        test::SimProcess sim(LUMTAR_SIM, {});
+        start();
+        auto answer = std::make_shared<std::atomic<int>>(-1);
+        link().setWorkerSetup([answer](Komunikacja& worker) {
+            worker.set_operation(op::kReadConfig, [answer](OperationContext& context) {
+                *answer = context.observer.question(BoxKind::Warning, Message::text("read?"), Message::text(""));
+                return follow_up(context);
+            });
+        });
+        prompter_->whileAsking = [this] { command("open_comm")->trigger(); };
+        openSession(sim.device());
+
+        command("module_read")->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(panel(0), text(kPortClosed), kCloseTimeoutMs);
+        QCOMPARE(prompter_->questions, QStringList{QStringLiteral("read?")});
+        QCOMPARE(answer->load(), 0);
+        verifyClosed();
+    }
+};
+
+}  // namespace lumtar
+
+QTEST_MAIN(lumtar::LinkWindowTest)
+#include "LinkWindowTest.moc"
