@@ -1,0 +1,109 @@
+#include "app/FileCommands.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <filesystem>
+
+#include "app/CommandTable.h"
+#include "app/ConfigDocument.h"
+#include "app/FileDialogs.h"
+#include "app/ModelController.h"
+#include "app/Prompter.h"
+#include "app/StatusPanels.h"
+#include "app/Tokno.h"
+#include "app/UiText.h"
+#include "app/WindowConfigurationHost.h"
+#include "config/ConfigImage.h"
+#include "config/KvxFile.h"
+
+namespace lumtar {
+
+namespace {
+
+constexpr int kErrorTitle = 4;          // "Error"
+constexpr int kFileFilter = 136;        // "Configuration file (*.kvx)|*.kvx"
+constexpr int kMessagePanel = 0;
+
+std::filesystem::path toPath(const QString& fileName)
+{
+    return std::filesystem::path(QFile::encodeName(fileName).toStdString());
+}
+
+}  // namespace
+
+FileCommands::FileCommands(Tokno& window, WindowConfigurationHost& host)
+    : QObject(&window), window_(window), host_(host), dialogs_(std::make_unique<FileDialogs>())
+{
+    CommandTable& commands = window_.commands();
+    for (const char* name : {"file_write", "Za1"})
+        commands.bind(name, [this] { zapisplik(); });
+    for (const char* name : {"file_read", "Wczytaj1"})
+        commands.bind(name, [this] { odczytplik(); });
+}
+
+FileCommands::~FileCommands() = default;
+
+void FileCommands::setDialogs(std::unique_ptr<FileDialogs> dialogs)
+{
+    dialogs_ = std::move(dialogs);
+}
+
+QString FileCommands::filter() const
+{
+    return FileDialogs::qtFilter(uiText(window_.catalogue(), kFileFilter));
+}
+
+void FileCommands::zapisplik()
+{
+    const ConfigImage image = host_.buttons_torecord();
+    const QString fileName = dialogs_->saveFile(
+        &window_, {QString::fromLatin1(kDefaultFileName), filter(), QString::fromLatin1(kSuffix)});
+    if (fileName.isEmpty())
+        return;
+    const kvx::Result result = kvx::save(toPath(fileName), image);
+    // A file that cannot be written is told, rather than passed over in silence.
+    window_.status().setText(kMessagePanel, resultText(result));
+}
+
+void FileCommands::odczytplik()
+{
+    const QString fileName =
+        dialogs_->openFile(&window_, {lastLoaded_, filter(), QString::fromLatin1(kSuffix)});
+    if (fileName.isEmpty())
+        return;
+    lastLoaded_ = fileName;
+
+    // A refused file leaves the image as it was.
+    const kvx::Result result = kvx::load(toPath(fileName), window_.document().image());
+    if (!result.ok) {
+        showFailure(result);
+        return;
+    }
+    window_.status().setText(kMessagePanel, resultText(result) + uiText(window_.catalogue(), kvx::kFileNameFollows) +
+                                                QFileInfo(fileName).fileName());
+    window_.models().fileLoaded();
+}
+
+// Success texts run straight on into what follows them; a failure's reason stands apart.
+QString FileCommands::resultText(const kvx::Result& result) const
+{
+    const QString detail = fromUtf8(result.detail);
+    if (result.message < 0)
+        return detail;
+    const QString text = uiText(window_.catalogue(), result.message);
+    if (result.ok || detail.isEmpty())
+        return text + detail;
+    return text + QLatin1Char(' ') + detail;
+}
+
+void FileCommands::showFailure(const kvx::Result& result)
+{
+    if (result.error_box)
+        window_.prompter().message(&window_, Prompter::Icon::Error, uiText(window_.catalogue(), kErrorTitle),
+                                   resultText(result));
+    else
+        window_.status().setText(kMessagePanel, resultText(result));
+}
+
+}  // namespace lumtar
