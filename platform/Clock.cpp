@@ -1,5 +1,7 @@
 #include "platform/Clock.h"
 
+#include <sys/prctl.h>
+
 #include <chrono>
 #include <thread>
 
@@ -14,6 +16,10 @@ std::uint64_t SystemClock::now_ms() const
 
 void SystemClock::sleep_ms(std::uint32_t ms)
 {
+    // The configuration write paces the module at one byte per 5 ms: the kernel's default timer
+    // slack of 50 us would add 1 % to every such wait, so the sleeping thread asks for none.
+    thread_local const bool precise = prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL) == 0;
+    (void)precise;
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
