@@ -123,10 +123,10 @@ CommandTable::CommandTable(QMainWindow* window) : QObject(window), toolBar_(new 
     toolBar_->setContextMenuPolicy(Qt::PreventContextMenu);
     window->addToolBar(Qt::TopToolBarArea, toolBar_);
 
-    for (const auto& spec : kItems) {
-        const std::string_view place = spec.place;
-        QMenu* parent = place == kToolBar || place == kMenuBar ? nullptr : menus_.at(spec.place);
-        switch (spec.kind) {
+    for (const auto& item : kItems) {
+        const std::string_view place = item.place;
+        QMenu* parent = place == kToolBar || place == kMenuBar ? nullptr : menus_.at(item.place);
+        switch (item.kind) {
         case Kind::Separator:
             if (parent)
                 parent->addSeparator();
@@ -134,10 +134,10 @@ CommandTable::CommandTable(QMainWindow* window) : QObject(window), toolBar_(new 
                 toolBar_->addSeparator();
             break;
         case Kind::Menu:
-            addMenu(window, parent, spec.name);
+            addMenu(window, parent, item.name);
             break;
         case Kind::Command:
-            addCommand(window, parent, spec.name, spec.icon, spec.key, spec.onBind == OnBind::Enable);
+            addCommand(window, parent, item.name, item.icon, item.key, item.onBind == OnBind::Enable);
             break;
         }
     }

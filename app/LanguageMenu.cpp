@@ -24,13 +24,13 @@ LanguageMenu::LanguageMenu(QMenu* menu) : QObject(menu)
 {
     auto* group = new QActionGroup(this);
     group->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
-    for (const auto& spec : kItems) {
+    for (const auto& item : kItems) {
         auto* action = menu->addAction(QString());
-        action->setObjectName(spec.name);
+        action->setObjectName(item.name);
         action->setCheckable(true);
         group->addAction(action);
-        items_.emplace(spec.language, action);
-        connect(action, &QAction::triggered, this, [this, language = spec.language] { emit chosen(language); });
+        items_.emplace(item.language, action);
+        connect(action, &QAction::triggered, this, [this, language = item.language] { emit chosen(language); });
     }
     check(1);
 }
