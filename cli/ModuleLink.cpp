@@ -15,6 +15,20 @@ constexpr int kMostSteps = 1000;
 
 }  // namespace
 
+CLI::Option* add_port_option(CLI::App& command, std::string& port)
+{
+    return command.add_option("--port", port, "Serial device, for example /dev/ttyUSB0 or a pseudo-terminal")
+        ->required();
+}
+
+CLI::Option* add_wait_option(CLI::App& command, int& wait_seconds)
+{
+    return command
+        .add_option("--wait", wait_seconds,
+                    "Give up when no module has announced itself within this many seconds (0: wait forever)")
+        ->check(CLI::NonNegativeNumber);
+}
+
 ModuleLink::ModuleLink(const Catalogue& catalogue, LinkObserver& observer, std::string device)
     : catalogue_(catalogue), observer_(observer), device_(std::move(device))
 {

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include <CLI/CLI.hpp>
+
 #include "link/Komunikacja.h"
 #include "platform/Clock.h"
 
@@ -12,6 +14,11 @@ class Catalogue;
 }
 
 namespace lumtar::cli {
+
+// The serial device option of the commands that talk to a module (required).
+CLI::Option* add_port_option(CLI::App& command, std::string& port);
+// How long such a command waits for the module to announce itself (0: for ever).
+CLI::Option* add_wait_option(CLI::App& command, int& wait_seconds);
 
 // One session with a module for a command that runs a few operations and ends: the worker's
 // steps run on the command's own thread, so nothing else touches the port meanwhile.

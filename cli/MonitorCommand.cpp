@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "cli/Command.h"
+#include "cli/ModuleLink.h"
 #include "link/CommPort.h"
 #include "link/Komunikacja.h"
 #include "link/LinkObserver.h"
@@ -245,13 +246,10 @@ const CommandRegistration registration{21, [](CLI::App& app, Context& context) {
     auto* command = app.add_subcommand(
         "monitor", "Wait for a module on a serial port, open a session and print its live status, "
                    "one line per answered poll");
-    command->add_option("--port", options->port, "Serial device, for example /dev/ttyUSB0 or a pseudo-terminal")
-        ->required();
+    add_port_option(*command, options->port);
     command->add_option("--count", options->count, "Stop after this many answered polls (0: until the session ends)")
         ->check(CLI::NonNegativeNumber);
-    command->add_option("--wait", options->wait_seconds,
-                        "Give up when no module has announced itself within this many seconds (0: wait forever)")
-        ->check(CLI::NonNegativeNumber);
+    add_wait_option(*command, options->wait_seconds);
     command->callback([&context, options] { context.exit_code = run_monitor(context, *options); });
 }};
 

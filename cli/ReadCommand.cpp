@@ -71,16 +71,12 @@ const CommandRegistration registration{30, [](CLI::App& app, Context& context) {
     auto* command = app.add_subcommand(
         "read", "Wait for a module, read its configuration (and its keypad displays' settings) and save it "
                 "as a configuration file (version 10)");
-    command->add_option("--port", options->port, "Serial device, for example /dev/ttyUSB0 or a pseudo-terminal")
-        ->required();
+    add_port_option(*command, options->port);
     command->add_option("-o,--output", options->output, "Configuration file to write (.kvx)")->required();
     command->add_option("--password", options->password,
                         "Communication password (4 characters); default: the module's built-in 482C")
         ->check([](const std::string& text) { return text.size() <= 4 ? "" : "at most 4 characters"; });
-    command->add_option("--wait", options->wait_seconds,
-                        "Give up when no module has announced itself within this many seconds (0: wait forever)")
-        ->check(CLI::NonNegativeNumber)
-        ->capture_default_str();
+    add_wait_option(*command, options->wait_seconds)->capture_default_str();
     command->callback([&context, options] { context.exit_code = run_read(context, *options); });
 }};
 

@@ -99,13 +99,9 @@ const CommandRegistration registration{31, [](CLI::App& app, Context& context) {
         "write", "Wait for a module and write a configuration file to it; succeeds only when the module "
                  "confirms the checksum. The file's model must be the module's.");
     command->add_option("FILE", options->input, "Configuration file (.kvx)")->required()->check(CLI::ExistingFile);
-    command->add_option("--port", options->port, "Serial device, for example /dev/ttyUSB0 or a pseudo-terminal")
-        ->required();
+    add_port_option(*command, options->port);
     command->add_flag("--yes", options->yes, "Answer Yes once when the module reports a checksum error (retry)");
-    command->add_option("--wait", options->wait_seconds,
-                        "Give up when no module has announced itself within this many seconds (0: wait forever)")
-        ->check(CLI::NonNegativeNumber)
-        ->capture_default_str();
+    add_wait_option(*command, options->wait_seconds)->capture_default_str();
     command->callback([&context, options] { context.exit_code = run_write(context, *options); });
 }};
 

@@ -1,26 +1,12 @@
-#include <QAction>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-#include <QtTest>
-
 #include <functional>
-#include <memory>
 #include <vector>
 
-#include "app/CommandTable.h"
-#include "app/ConfigDocument.h"
+#include "WindowTestSupport.h"
 #include "app/FileCommands.h"
 #include "app/FileDialogs.h"
 #include "app/ModelController.h"
 #include "app/PageArea.h"
-#include "app/Prompter.h"
-#include "app/StatusPanels.h"
-#include "app/Tokno.h"
-#include "app/UiText.h"
-#include "app/catalogue/Catalogue.h"
 #include "config/CodePage.h"
-#include "config/ConfigImage.h"
 #include "config/ImageFields.h"
 #include "config/KvxFile.h"
 #include "config/ModelSetup.h"
@@ -45,12 +31,6 @@ constexpr int kIncorrectVersion = 292;
 constexpr std::size_t kVersionAt = kvx::kOldFormatSize + 1024;
 constexpr std::size_t kModelAt = kVersionAt + 1;
 
-void copyFile(const QString& from, const QString& to)
-{
-    QFile::remove(to);
-    QVERIFY(QFile::copy(from, to));
-}
-
 // Answers each dialog with the next prepared name (empty: cancelled) and keeps the requests.
 class ScriptedDialogs : public FileDialogs {
 public:
@@ -73,23 +53,6 @@ private:
     }
 };
 
-class RecordingPrompter : public Prompter {
-public:
-    using Prompter::Prompter;
-    void message(QWidget*, Icon icon, const QString& title, const QString& text) override
-    {
-        messages.push_back({icon, title, text});
-    }
-    bool question(QWidget*, Icon, const QString&, const QString&) override { return true; }
-
-    struct Box {
-        Icon icon;
-        QString title;
-        QString text;
-    };
-    std::vector<Box> messages;
-};
-
 const MenuEntry& entryOf(int code)
 {
     for (const MenuEntry& entry : menu_entries())
@@ -98,51 +61,28 @@ const MenuEntry& entryOf(int code)
     throw std::logic_error("no menu entry");
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-bool writeAll(const QString& path, const std::vector<std::uint8_t>& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) &&
-           file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) ==
-               static_cast<qint64>(bytes.size());
-}
+using test::readAll;
+using test::writeAll;
 
 }  // namespace
 
 // The file commands of the window, with dialogs answered by the test. Each test runs in its
 // own working directory with the data files.
-class FileWindowTest : public QObject {
+class FileWindowTest : public QObject, private test::WindowFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> dir_;
-    QString previous_;
-    std::unique_ptr<Catalogue> catalogue_;
-    std::unique_ptr<RecordingPrompter> prompter_;
-    std::unique_ptr<Tokno> window_;
     ScriptedDialogs* dialogs_ = nullptr;
 
+    // A fresh window whose dialogs the test answers.
     Tokno& start()
     {
-        window_.reset();
-        window_ = std::make_unique<Tokno>(*catalogue_, *prompter_, Tokno::Options{});
+        WindowFixture::start();
         auto dialogs = std::make_unique<ScriptedDialogs>();
         dialogs_ = dialogs.get();
         window_->files().setDialogs(std::move(dialogs));
         return *window_;
     }
-    ConfigImage& image() const { return window_->document().image(); }
-    void trigger(const char* command) const { window_->commands().action(command)->trigger(); }
-    QString text(int ids) const { return uiText(*catalogue_, ids); }
-    QString panel(int index) const { return window_->status().text(index); }
-    QString path(const char* name) const { return dir_->filePath(QString::fromLatin1(name)); }
 
     // A model-5 configuration with values in the sections the newest files added.
     void fillConfiguration()
@@ -160,26 +100,9 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        dir_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir_->isValid());
-        previous_ = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(dir_->path()));
-        copyFile(QStringLiteral(LUMTAR_SOURCE_DIR "/data/smscenter.txt"), dir_->filePath("smscenter.txt"));
-        copyFile(QStringLiteral(LUMTAR_SOURCE_DIR "/app/catalogue/Lumtar.sil"), dir_->filePath("Lumtar.sil"));
-        catalogue_ = std::make_unique<Catalogue>();
-        prompter_ = std::make_unique<RecordingPrompter>(*catalogue_);
-    }
+    void init() { enter({"data/smscenter.txt", "app/catalogue/Lumtar.sil"}); }
 
-    void cleanup()
-    {
-        window_.reset();
-        prompter_.reset();
-        catalogue_.reset();
-        QDir::setCurrent(previous_);
-        dir_.reset();
-    }
+    void cleanup() { leave(); }
 
     void theFilterTakesTheDialogsForm()
     {
@@ -273,7 +196,7 @@ private slots:
                          [this] { QCOMPARE(panel(0), text(kIncorrectVersion)); }});
         cases.back().bytes[kVersionAt] = 11;
         cases.push_back({"model 5 in version 8", kvx::encode(model5), [this] {
-                             QCOMPARE(prompter_->messages.size(), std::size_t{1});
+                             QCOMPARE(prompter_->messages.size(), 1);
                              QCOMPARE(prompter_->messages[0].icon, Prompter::Icon::Error);
                              QCOMPARE(prompter_->messages[0].title, text(kErrorTitle));
                              QCOMPARE(prompter_->messages[0].text,

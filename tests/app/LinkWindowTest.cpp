@@ -1,27 +1,11 @@
-#include <QAction>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QLabel>
-#include <QTemporaryDir>
-#include <QtTest>
 
 #include <atomic>
-#include <functional>
-#include <memory>
 
+#include "WindowTestSupport.h"
 #include "app/ActivityIndicator.h"
-#include "app/CommandTable.h"
 #include "app/DemoModule.h"
-#include "app/LinkController.h"
 #include "app/PieGauge.h"
-#include "app/PortSelector.h"
-#include "app/Prompter.h"
-#include "app/StatusPanels.h"
-#include "app/Tokno.h"
-#include "app/UiText.h"
-#include "app/catalogue/Catalogue.h"
 #include "link/Komunikacja.h"
 #include "link/Operations.h"
 #include "support/SimProcess.h"
@@ -40,78 +24,25 @@ constexpr int kClosePort = 7;
 constexpr int kOpenPort = 8;
 constexpr int kHard = 140;
 constexpr int kSoft = 164;
-constexpr int kEstablished = 165;
 constexpr int kStartScanning = 305;
 constexpr int kNoModuleFound = 310;
 constexpr int kSimulated = 900;
 constexpr int kCannotStartSimulator = 901;
 
-void copyFile(const QString& from, const QString& to)
-{
-    QFile::remove(to);
-    QVERIFY(QFile::copy(from, to));
-}
-
-// Answers questions without a modal loop; keeps every box; may act while a question is up.
-class RecordingPrompter : public Prompter {
-public:
-    using Prompter::Prompter;
-
-    void message(QWidget*, Icon, const QString& title, const QString& text) override
-    {
-        messages.push_back({title, text});
-    }
-    bool question(QWidget*, Icon, const QString& title, const QString&) override
-    {
-        questions.push_back(title);
-        if (whileAsking)
-            whileAsking();
-        return true;
-    }
-
-    QList<QPair<QString, QString>> messages;
-    QStringList questions;
-    std::function<void()> whileAsking;
-};
-
 }  // namespace
 
 // Each test runs the window in its own working directory; a module is lumtar-sim on a
 // pseudo-terminal.
-class LinkWindowTest : public QObject {
+class LinkWindowTest : public QObject, private test::WindowFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> dir_;
-    QString previous_;
-    std::unique_ptr<Catalogue> catalogue_;
-    std::unique_ptr<RecordingPrompter> prompter_;
-    std::unique_ptr<Tokno> window_;
-
-    Tokno& start()
-    {
-        window_ = std::make_unique<Tokno>(*catalogue_, *prompter_, Tokno::Options{});
-        return *window_;
-    }
-    LinkController& link() const { return window_->link(); }
-    QAction* command(const char* name) const { return window_->commands().action(name); }
     QComboBox* portBox() const { return window_->ports().ports(); }
-    QString text(int ids) const { return uiText(*catalogue_, ids); }
-    QString panel(int index) const { return window_->status().text(index); }
 
     void type(const QString& device, bool scan = false)
     {
         window_->ports().scan()->setChecked(scan);
         portBox()->setEditText(device);
-    }
-
-    // Opens the simulator's device the way a user does and waits for the session.
-    void openSession(const std::string& device)
-    {
-        type(QString::fromStdString(device));
-        command("open_comm")->trigger();
-        QVERIFY(link().portOpen());
-        QTRY_VERIFY_WITH_TIMEOUT(link().sessionActive() && panel(0).startsWith(text(kEstablished)), kSessionTimeoutMs);
     }
 
     void verifyClosed()
@@ -127,32 +58,15 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        dir_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir_->isValid());
-        previous_ = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(dir_->path()));
-        copyFile(QStringLiteral(LUMTAR_SOURCE_DIR "/data/smscenter.txt"), dir_->filePath("smscenter.txt"));
-        copyFile(QStringLiteral(LUMTAR_SOURCE_DIR "/app/catalogue/Lumtar.sil"), dir_->filePath("Lumtar.sil"));
-        catalogue_ = std::make_unique<Catalogue>();
-        prompter_ = std::make_unique<RecordingPrompter>(*catalogue_);
-    }
+    void init() { enter({"data/smscenter.txt", "app/catalogue/Lumtar.sil"}); }
 
-    void cleanup()
-    {
-        window_.reset();
-        prompter_.reset();
-        catalogue_.reset();
-        QDir::setCurrent(previous_);
-        dir_.reset();
-    }
+    void cleanup() { leave(); }
 
     void sessionWithTheSimulatorOpensAndTheCloseCommandEndsIt()
     {
         test::SimProcess sim(LUMTAR_SIM, {"--model", "2", "--version", "3.71"});
         start();
-        openSession(sim.device());
+        openSession(sim.device(), kSessionTimeoutMs);
 
         QCOMPARE(panel(1), text(kHard) + "Vexa4.0" + text(kSoft) + "3.71");
         QVERIFY(!portBox()->isEnabled());
@@ -186,9 +100,9 @@ private slots:
         command("open_comm")->trigger();
 
         QCOMPARE(prompter_->messages.size(), 1);
-        QCOMPARE(prompter_->messages[0].first, text(kErrorTitle));
-        QVERIFY(prompter_->messages[0].second.startsWith(text(kSerialPortError)));
-        QVERIFY(prompter_->messages[0].second.size() > text(kSerialPortError).size());
+        QCOMPARE(prompter_->messages[0].title, text(kErrorTitle));
+        QVERIFY(prompter_->messages[0].text.startsWith(text(kSerialPortError)));
+        QVERIFY(prompter_->messages[0].text.size() > text(kSerialPortError).size());
         verifyClosed();
         QCOMPARE(command("OtwarcieportuCOM1")->text(), caption);
     }
@@ -258,7 +172,7 @@ private slots:
         test::SimProcess sim(LUMTAR_SIM, {});
         Tokno& window = start();
         window.show();
-        openSession(sim.device());
+        openSession(sim.device(), kSessionTimeoutMs);
 
         QVERIFY(window.close());
         QVERIFY(!link().hasWorker());
@@ -282,9 +196,9 @@ private slots:
         DemoModule demo(*window_);
         demo.start(QStringLiteral("/nonexistent/lumtar-sim"));
         QTRY_COMPARE(prompter_->messages.size(), 1);
-        QCOMPARE(prompter_->messages[0].first, text(kErrorTitle));
-        QVERIFY(prompter_->messages[0].second.startsWith(text(kCannotStartSimulator)));
-        QVERIFY(prompter_->messages[0].second.contains(QStringLiteral("/nonexistent/lumtar-sim")));
+        QCOMPARE(prompter_->messages[0].title, text(kErrorTitle));
+        QVERIFY(prompter_->messages[0].text.startsWith(text(kCannotStartSimulator)));
+        QVERIFY(prompter_->messages[0].text.contains(QStringLiteral("/nonexistent/lumtar-sim")));
         QVERIFY(!link().hasWorker());
     }
 
@@ -302,11 +216,11 @@ private slots:
             });
         });
         prompter_->whileAsking = [this] { command("open_comm")->trigger(); };
-        openSession(sim.device());
+        openSession(sim.device(), kSessionTimeoutMs);
 
         command("module_read")->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(panel(0), text(kPortClosed), kCloseTimeoutMs);
-        QCOMPARE(prompter_->questions, QStringList{QStringLiteral("read?")});
+        QCOMPARE(prompter_->questionTitles(), QStringList{QStringLiteral("read?")});
         QCOMPARE(answer->load(), 0);
         verifyClosed();
     }

@@ -1,32 +1,20 @@
-#include <QAction>
-#include <QDir>
-#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTemporaryDir>
-#include <QtTest>
 
 #include <map>
-#include <memory>
 
-#include "app/CommandTable.h"
-#include "app/ConfigDocument.h"
+#include "WindowTestSupport.h"
 #include "app/EditMask.h"
 #include "app/EditorPages.h"
 #include "app/FieldListView.h"
 #include "app/ModelChoicePage.h"
 #include "app/ModelController.h"
 #include "app/PageArea.h"
-#include "app/Prompter.h"
 #include "app/RecordView.h"
-#include "app/StatusPanels.h"
-#include "app/Tokno.h"
-#include "app/catalogue/Catalogue.h"
 #include "config/CodePage.h"
-#include "config/ConfigImage.h"
 #include "config/ImageFields.h"
 #include "config/KvxFile.h"
 #include "config/ModelTable.h"
@@ -37,24 +25,11 @@ namespace {
 
 using Page = EditorPages::Page;
 
-void copyFile(const QString& from, const QString& to)
-{
-    QFile::remove(to);
-    QVERIFY(QFile::copy(from, to));
-}
-
 // Pages whose visibility the model decides, by the short names the tables below use.
 const std::map<QString, Page> kModelPages = {
     {"inputs1-4", Page::Inputs14},   {"inputgrid", Page::ExtendedInputs}, {"outputs1-3", Page::BasicOutputs},
     {"outputgrid", Page::OutputGrid}, {"outputs5-8", Page::Outputs58},    {"events", Page::Events},
     {"gateway", Page::Gateway},      {"options2", Page::Options2},
-};
-
-class SilentPrompter : public Prompter {
-public:
-    using Prompter::Prompter;
-    void message(QWidget*, Icon, const QString&, const QString&) override {}
-    bool question(QWidget*, Icon, const QString&, const QString&) override { return true; }
 };
 
 int columnOf(const RecordView& view, const QString& field)
@@ -106,19 +81,12 @@ std::string phoneOf(const ConfigImage& image, std::size_t phone)
 
 // The model on the window: File > New, the choice box, detection and loaded files, each
 // checked on what the window then shows. Runs in a working directory with the data files.
-class ModelWindowTest : public QObject {
+class ModelWindowTest : public QObject, private test::WindowFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> dir_;
-    QString previous_;
-    std::unique_ptr<Catalogue> catalogue_;
-    std::unique_ptr<SilentPrompter> prompter_;
-    std::unique_ptr<Tokno> window_;
-
     EditorPages& editors() const { return window_->models().editors(); }
-    ConfigImage& image() const { return window_->document().image(); }
-    void choose(const char* command) const { window_->commands().action(command)->trigger(); }
+    void choose(const char* command) const { trigger(command); }
     bool visible(Page page) const { return editors().pageVisible(page); }
     bool shown(const QWidget* control) const { return !control->isHidden(); }
     FieldListView* optionsView() const
@@ -129,28 +97,15 @@ private:
 private slots:
     void init()
     {
-        dir_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir_->isValid());
-        previous_ = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(dir_->path()));
-        copyFile(QStringLiteral(LUMTAR_SOURCE_DIR "/data/smscenter.txt"), dir_->filePath("smscenter.txt"));
-        copyFile(QStringLiteral(LUMTAR_SOURCE_DIR "/data/mmscdata.txt"), dir_->filePath("mmscdata.txt"));
-        copyFile(QStringLiteral(LUMTAR_SOURCE_DIR "/app/catalogue/Lumtar.sil"), dir_->filePath("Lumtar.sil"));
-        catalogue_ = std::make_unique<Catalogue>();
-        prompter_ = std::make_unique<SilentPrompter>(*catalogue_);
+        enter({"data/smscenter.txt", "data/mmscdata.txt", "app/catalogue/Lumtar.sil"});
+        if (QTest::currentTestFailed())
+            return;
         Tokno::Options options;
         options.language = 1;
-        window_ = std::make_unique<Tokno>(*catalogue_, *prompter_, options);
+        start(options);
     }
 
-    void cleanup()
-    {
-        window_.reset();
-        prompter_.reset();
-        catalogue_.reset();
-        QDir::setCurrent(previous_);
-        dir_.reset();
-    }
+    void cleanup() { leave(); }
 
     void thePsVariantShowsTheTamperAndMainsGroup()
     {

@@ -1,32 +1,14 @@
-#include <QAction>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-#include <QtTest>
-
 #include <atomic>
 #include <chrono>
-#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
-#include "app/CommandTable.h"
-#include "app/ConfigDocument.h"
+#include "WindowTestSupport.h"
 #include "app/GuiLinkObserver.h"
-#include "app/LinkController.h"
-#include "app/PortSelector.h"
-#include "app/Prompter.h"
-#include "app/StatusPanels.h"
-#include "app/Tokno.h"
 #include "app/TransferController.h"
-#include "app/UiText.h"
 #include "app/WindowConfigurationHost.h"
-#include "app/catalogue/Catalogue.h"
 #include "config/CodePage.h"
-#include "config/ConfigImage.h"
 #include "config/ConfigOperations.h"
 #include "config/ImageFields.h"
 #include "config/PhoneNumbers.h"
@@ -48,93 +30,46 @@ constexpr int kSavedBox = 123;
 constexpr int kSaved = 128;
 constexpr int kRead = 133;
 constexpr int kReadBox = 134;
-constexpr int kEstablished = 165;
-
-void copyFile(const QString& from, const QString& to)
-{
-    QFile::remove(to);
-    QVERIFY(QFile::copy(from, to));
-}
-
-class RecordingPrompter : public Prompter {
-public:
-    using Prompter::Prompter;
-    void message(QWidget*, Icon, const QString& title, const QString& text) override { messages.push_back({title, text}); }
-    bool question(QWidget*, Icon, const QString&, const QString&) override { return false; }
-
-    QList<QPair<QString, QString>> messages;
-};
 
 }  // namespace
 
 // Configuration transfers started from the window's commands, with lumtar-sim as the module.
-class TransferWindowTest : public QObject {
+class TransferWindowTest : public QObject, private test::WindowFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> dir_;
-    QString previous_;
-    std::unique_ptr<Catalogue> catalogue_;
-    std::unique_ptr<RecordingPrompter> prompter_;
-    std::unique_ptr<Tokno> window_;
-
-    LinkController& link() const { return window_->link(); }
     WindowConfigurationHost& host() const { return window_->transfers().host(); }
-    ConfigImage& image() const { return window_->document().image(); }
-    void trigger(const char* command) const { window_->commands().action(command)->trigger(); }
-    QString text(int ids) const { return uiText(*catalogue_, ids); }
-    QString panel(int index) const { return window_->status().text(index); }
-
-    void openSession(const std::string& device)
-    {
-        window_->ports().scan()->setChecked(false);
-        window_->ports().ports()->setEditText(QString::fromStdString(device));
-        trigger("open_comm");
-        QVERIFY(link().portOpen());
-        QTRY_VERIFY_WITH_TIMEOUT(link().sessionActive() && panel(0).startsWith(text(kEstablished)), kSessionTimeoutMs);
-    }
 
 private slots:
     void init()
     {
-        dir_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir_->isValid());
-        previous_ = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(dir_->path()));
-        copyFile(QStringLiteral(LUMTAR_SOURCE_DIR "/data/smscenter.txt"), dir_->filePath("smscenter.txt"));
-        copyFile(QStringLiteral(LUMTAR_SOURCE_DIR "/app/catalogue/Lumtar.sil"), dir_->filePath("Lumtar.sil"));
-        catalogue_ = std::make_unique<Catalogue>();
-        prompter_ = std::make_unique<RecordingPrompter>(*catalogue_);
-        window_ = std::make_unique<Tokno>(*catalogue_, *prompter_, Tokno::Options{});
+        enter({"data/smscenter.txt", "app/catalogue/Lumtar.sil"});
+        if (QTest::currentTestFailed())
+            return;
+        prompter_->answer = false;
+        start();
     }
 
-    void cleanup()
-    {
-        window_.reset();
-        prompter_.reset();
-        catalogue_.reset();
-        QDir::setCurrent(previous_);
-        dir_.reset();
-    }
+    void cleanup() { leave(); }
 
     void theModuleCommandsReadAndWriteTheConfiguration()
     {
         const QString memory = dir_->filePath("memory.bin");
         test::SimProcess sim(LUMTAR_SIM, {"--model", "2", "--announce-ms", "500", "--memory-file", memory.toStdString()});
-        openSession(sim.device());
+        openSession(sim.device(), kSessionTimeoutMs);
 
         trigger("module_read");
         QTRY_COMPARE_WITH_TIMEOUT(panel(0), text(kRead), kTransferTimeoutMs);
         QCOMPARE(image().model_code(), 2);
         QCOMPARE(phone_number_text(image().record(BlockId::Phones, 0)), std::string("+48601234567"));
         QVERIFY(image().pin_confirmed());
-        QVERIFY(prompter_->messages.contains({text(kInfoTitle), text(kReadBox)}));
+        QVERIFY(prompter_->timesTold(text(kInfoTitle), text(kReadBox)) > 0);
 
         // The write takes the document as it stands when the write begins.
         store_phone_number(image().record(BlockId::Phones, 1), "+48600999888");
         trigger("Zapismenu");
         QTRY_COMPARE_WITH_TIMEOUT(panel(0), text(kSaved), kTransferTimeoutMs);
-        QVERIFY(prompter_->messages.contains({text(kInfoTitle), text(kSavedBox)}));
+        QVERIFY(prompter_->timesTold(text(kInfoTitle), text(kSavedBox)) > 0);
         QFile written(memory);
         QVERIFY(written.open(QIODevice::ReadOnly));
         QVERIFY(written.readAll().contains("+48600999888"));
@@ -163,7 +98,7 @@ private slots:
                     return follow_up(context);
                 });
         });
-        openSession(sim.device());
+        openSession(sim.device(), kSessionTimeoutMs);
         QVERIFY(image().keypad_present(1) && image().keypad_present(2));
 
         trigger("Odczytmenu");
@@ -171,7 +106,7 @@ private slots:
                                   kTransferTimeoutMs);
         QCOMPARE(image().record(BlockId::Keypad, 0).text(fields::keypad::name), std::string("Klawiatura 1"));
         QCOMPARE(panel(0), text(kRead));
-        QCOMPARE(prompter_->messages.count({text(kInfoTitle), text(kReadBox)}), 1);
+        QCOMPARE(prompter_->timesTold(text(kInfoTitle), text(kReadBox)), 1);
 
         image().record(BlockId::Keypad, 0).bytes()[100] = 0x5A;
 
@@ -203,7 +138,7 @@ private slots:
                 return follow_up(context);
             });
         });
-        openSession(sim.device());
+        openSession(sim.device(), kSessionTimeoutMs);
         // A gather would pack this text.
         image().view(BlockId::FailureText).set_text(fields::slot::failure_text, "Awaria");
         QCOMPARE(image().view(BlockId::FailureSms).get(fields::failure_sms::length), 0u);

@@ -1,41 +1,18 @@
-#include <QAction>
-#include <QDir>
-#include <QFile>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTemporaryDir>
-#include <QtTest>
 
-#include <memory>
-
-#include "app/CommandTable.h"
+#include "WindowTestSupport.h"
 #include "app/FirmwarePage.h"
 #include "app/InfoPage.h"
 #include "app/LanguageMenu.h"
 #include "app/PageArea.h"
 #include "app/PickLists.h"
-#include "app/Prompter.h"
-#include "app/StatusPanels.h"
-#include "app/Tokno.h"
-#include "app/UiText.h"
-#include "app/catalogue/Catalogue.h"
 
 namespace lumtar {
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
+using test::readAll;
 
 // The shipped catalogue, as it stands beside the program.
 QByteArray shippedCatalogue()
@@ -43,55 +20,15 @@ QByteArray shippedCatalogue()
     return readAll(QStringLiteral(LUMTAR_SOURCE_DIR "/app/catalogue/Lumtar.sil"));
 }
 
-// Answers questions without a modal loop and keeps every box it was asked to show.
-class RecordingPrompter : public Prompter {
-public:
-    using Prompter::Prompter;
-
-    struct Box {
-        Icon icon;
-        QString title;
-        QString text;
-    };
-
-    void message(QWidget*, Icon icon, const QString& title, const QString& text) override
-    {
-        messages.push_back({icon, title, text});
-    }
-    bool question(QWidget*, Icon icon, const QString& title, const QString& text) override
-    {
-        questions.push_back({icon, title, text});
-        return answer;
-    }
-
-    QList<Box> messages;
-    QList<Box> questions;
-    bool answer = true;
-};
-
 }  // namespace
 
 // Each test runs in its own working directory holding copies of the data files.
-class WindowTest : public QObject {
+class WindowTest : public QObject, private test::WindowFixture {
     Q_OBJECT
 
 private:
     const QByteArray smsCentres_ = "1\n+48501200777#Orange#\n+48601000310#Plus#\n";
 
-    std::unique_ptr<QTemporaryDir> dir_;
-    QString previous_;
-    std::unique_ptr<Catalogue> catalogue_;
-    std::unique_ptr<RecordingPrompter> prompter_;
-    std::unique_ptr<Tokno> window_;
-
-    QString path(const char* name) const { return dir_->filePath(QString::fromLatin1(name)); }
-
-    Tokno& start(Tokno::Options options = {})
-    {
-        window_ = std::make_unique<Tokno>(*catalogue_, *prompter_, options);
-        return *window_;
-    }
-    QAction* command(const char* name) const { return window_->commands().action(name); }
     QStringList list(PickLists::List which) const { return window_->pickLists().items(which); }
     QString polish(int ids) const
     {
@@ -103,25 +40,11 @@ private:
 private slots:
     void init()
     {
-        dir_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir_->isValid());
-        previous_ = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(dir_->path()));
-        writeAll(path("smscenter.txt"), smsCentres_);
-        writeAll(path("mmscdata.txt"), readAll(QStringLiteral(LUMTAR_SOURCE_DIR "/data/mmscdata.txt")));
-        writeAll(path("Lumtar.sil"), shippedCatalogue());
-        catalogue_ = std::make_unique<Catalogue>();
-        prompter_ = std::make_unique<RecordingPrompter>(*catalogue_);
+        enter({"data/mmscdata.txt", "app/catalogue/Lumtar.sil"});
+        QVERIFY(test::writeAll(path("smscenter.txt"), smsCentres_));
     }
 
-    void cleanup()
-    {
-        window_.reset();
-        prompter_.reset();
-        catalogue_.reset();
-        QDir::setCurrent(previous_);
-        dir_.reset();
-    }
+    void cleanup() { leave(); }
 
     void startsWithCaptionNoConnectionAndOnlyTheFirmwarePage()
     {
@@ -246,7 +169,7 @@ private slots:
         QFETCH(QByteArray, firstByte);
         QFETCH(int, option);
         QFETCH(int, language);
-        writeAll(path("smscenter.txt"), firstByte + smsCentres_.mid(1));
+        QVERIFY(test::writeAll(path("smscenter.txt"), firstByte + smsCentres_.mid(1)));
         Tokno::Options options;
         if (option)
             options.language = option;
@@ -292,7 +215,7 @@ private slots:
     void withoutSmsCentresTheCatalogueFileIsNotReadAndNoFileIsMade()
     {
         QFile::remove(path("smscenter.txt"));
-        writeAll(path("Lumtar.sil"), "not a catalogue");
+        QVERIFY(test::writeAll(path("Lumtar.sil"), "not a catalogue"));
         start();
         QCOMPARE(prompter_->messages.size(), 1);
         QCOMPARE(prompter_->messages[0].icon, Prompter::Icon::Error);
@@ -320,7 +243,7 @@ private slots:
         QFETCH(QByteArray, contents);
         QFile::remove(path("Lumtar.sil"));
         if (present)
-            writeAll(path("Lumtar.sil"), contents);
+            QVERIFY(test::writeAll(path("Lumtar.sil"), contents));
         start();
         QCOMPARE(prompter_->messages.size(), 1);
         const QString text = prompter_->messages[0].text;
@@ -338,7 +261,7 @@ private slots:
 
     void eachSurplusOperatorFieldIsReported()
     {
-        writeAll(path("mmscdata.txt"), "A#1#2#3#4#5#6#7#\nB#1#2#3#4#5#6#7#x#y#\n");
+        QVERIFY(test::writeAll(path("mmscdata.txt"), "A#1#2#3#4#5#6#7#\nB#1#2#3#4#5#6#7#x#y#\n"));
         start();
         QCOMPARE(prompter_->messages.size(), 2);
         QCOMPARE(prompter_->messages[1].text, uiText(*catalogue_, 229));

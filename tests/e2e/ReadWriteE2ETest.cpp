@@ -1,70 +1,27 @@
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "support/SimProcess.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using lumtar::test::SimProcess;
 
 std::vector<char> file_bytes(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
-
-// lumtar-sim in its own process, serving a pseudo-terminal and keeping its memory in a file.
-class SimProcess {
-public:
-    SimProcess(int model, const fs::path& memory_file)
-    {
-        int out[2];
-        if (::pipe(out) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        const std::string model_text = std::to_string(model);
-        const std::string memory_text = memory_file.string();
-        std::vector<char*> argv = {const_cast<char*>(LUMTAR_SIM),         const_cast<char*>("--model"),
-                                   const_cast<char*>(model_text.c_str()), const_cast<char*>("--announce-ms"),
-                                   const_cast<char*>("200"),              const_cast<char*>("--memory-file"),
-                                   const_cast<char*>(memory_text.c_str()), nullptr};
-        if (posix_spawn(&pid_, LUMTAR_SIM, &actions, nullptr, argv.data(), environ) != 0)
-            pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(out[1]);
-        char c = 0;
-        while (::read(out[0], &c, 1) == 1 && c != '\n')
-            device_ += c;
-        ::close(out[0]);
-    }
-    ~SimProcess()
-    {
-        if (pid_ <= 0)
-            return;
-        ::kill(pid_, SIGTERM);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-    }
-    const std::string& device() const { return device_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string device_;
-};
 
 // Runs lumtar-cli with its output in a file; returns the exit code.
 int cli(const std::string& arguments, const fs::path& output)
@@ -88,7 +45,7 @@ void read_then_write(int model)
     fs::create_directories(folder);
     const fs::path memory = folder / "memory.bin";
     const fs::path config = folder / "module.kvx";
-    SimProcess sim(model, memory);
+    SimProcess sim(LUMTAR_SIM, {"--model", std::to_string(model), "--announce-ms", "200", "--memory-file", memory.string()});
     ASSERT_FALSE(sim.device().empty());
     // The simulator names its device first, then lays out its memory.
     for (int i = 0; i < 200 && !fs::exists(memory); ++i)
