@@ -20,6 +20,19 @@ QByteArray shippedCatalogue()
     return readAll(QStringLiteral(LUMTAR_SOURCE_DIR "/app/catalogue/Lumtar.sil"));
 }
 
+// The shipped catalogue with the Italian texts of the given keys emptied.
+QByteArray withoutItalian(const QByteArray& catalogue, const QByteArrayList& keys)
+{
+    QByteArrayList lines = catalogue.split('\n');
+    for (QByteArray& line : lines) {
+        QByteArrayList columns = line.split('\t');
+        if (columns.size() == 8 && keys.contains(columns[0]))
+            columns[3].clear();
+        line = columns.join('\t');
+    }
+    return lines.join('\n');
+}
+
 }  // namespace
 
 // Each test runs in its own working directory holding copies of the data files.
@@ -143,8 +156,9 @@ private slots:
 
     void anEmptyTranslationKeepsTheShownText()
     {
+        QVERIFY(test::writeAll(path("Lumtar.sil"), withoutItalian(shippedCatalogue(), {"Wyjcie1", "file_read"})));
         start();
-        window_->switchLanguage(3);  // Italian has no control texts yet
+        window_->switchLanguage(3);
         QCOMPARE(window_->languages().checked(), 3);
         QCOMPARE(command("Wyjcie1")->text(), QStringLiteral("&Wyjście"));
         QCOMPARE(command("file_read")->toolTip(), QStringLiteral("Odczyt ustawień z pliku"));
