@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <iterator>
@@ -31,7 +32,7 @@ TEST(BuiltinCatalogue, IsTheShippedFileAndParses)
     EXPECT_TRUE(catalogue.load_text(kBuiltinCatalogue, &error)) << error;
 }
 
-TEST(BuiltinCatalogue, EveryMessageHasPolishAndEnglish)
+TEST(BuiltinCatalogue, MessagesKeepTheirNumbering)
 {
     const Catalogue catalogue;
     const auto keys = catalogue.keys(Section::Strings);
@@ -40,8 +41,46 @@ TEST(BuiltinCatalogue, EveryMessageHasPolishAndEnglish)
         const int number = message_number(key);
         // The original messages are numbered up to 425; our own additions start at 900.
         EXPECT_TRUE((number >= 0 && number <= 425) || number >= 900) << key;
-        EXPECT_FALSE(catalogue.entry(Section::Strings, key, 1).empty()) << key;
-        EXPECT_FALSE(catalogue.entry(Section::Strings, key, 2).empty()) << key;
+    }
+}
+
+std::size_t blanks_before(const std::string& text)
+{
+    const auto first = text.find_first_not_of(' ');
+    return first == std::string::npos ? text.size() : first;
+}
+
+std::size_t blanks_after(const std::string& text)
+{
+    const auto last = text.find_last_not_of(' ');
+    return last == std::string::npos ? text.size() : text.size() - 1 - last;
+}
+
+// Texts are glued to others at run time (" is busy" after a port name), so a translation
+// must keep the English edge blanks; lists are read item by item, so the counts must agree.
+TEST(BuiltinCatalogue, EveryTextExistsInAllLanguagesWithTheEnglishShape)
+{
+    const Catalogue catalogue;
+    for (const auto section :
+         {Section::Strings, Section::Captions, Section::Hints, Section::Multiline, Section::Dialogs}) {
+        const auto keys = catalogue.keys(section);
+        EXPECT_FALSE(keys.empty());
+        for (const auto& key : keys) {
+            const auto english = catalogue.entry(section, key, 2);
+            for (int language = 1; language <= Catalogue::kLanguageCount; ++language) {
+                const auto text = catalogue.entry(section, key, language);
+                EXPECT_FALSE(text.empty()) << key << " language " << language;
+                if (section == Section::Multiline) {
+                    EXPECT_EQ(std::ranges::count(text, ','), std::ranges::count(english, ','))
+                        << key << " language " << language;
+                }
+                // Polish is the source text and was written with its own spacing.
+                if (language == 1)
+                    continue;
+                EXPECT_EQ(blanks_before(text), blanks_before(english)) << key << " language " << language;
+                EXPECT_EQ(blanks_after(text), blanks_after(english)) << key << " language " << language;
+            }
+        }
     }
 }
 
