@@ -35,7 +35,7 @@ std::vector<Burst> block_form_bursts(int model_code, const std::array<std::uint8
         return bursts;
     for (int i = 0; i < kCommonBytes; ++i)
         bursts.push_back({1, 0, -1, -1});
-    if (model->psu_messages == PsuMessagesRule::FirmwareAbove16 && firmware_above_1_6(identification)) {
+    if (sends_psu_messages(*model, identification)) {
         for (int i = 0; i < kPsuRecords; ++i)
             bursts.push_back({kPsuRecordSize, kPsuPauseMs, -1, -1});
         bursts.push_back({1, 0, -1, -1});  // the option byte

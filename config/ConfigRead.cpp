@@ -59,10 +59,7 @@ void ConfigRead::read(OperationContext& context)
     if (remote)
         io.send('e');
     if (!io.await_byte('R', kAcknowledgementMs)) {
-        if (remote)
-            context.observer.connection_log(Message::key(kNotAnswering));
-        else
-            context.observer.message_box(BoxKind::Error, Message::key(kErrorTitle), Message::key(kNotAnswering));
+        error_or_log(context, kNotAnswering);
         state_.set_last_read(ReadOutcome::NotAnswering);
         return;
     }
@@ -167,13 +164,18 @@ std::optional<std::vector<std::uint8_t>> ConfigRead::receive_bursts(OperationCon
 
 void ConfigRead::report_incomplete(OperationContext& context)
 {
-    if (context.worker.data_call_mode())
-        context.observer.connection_log(Message::key(kReadError));
-    else
-        context.observer.message_box(BoxKind::Error, Message::key(kErrorTitle), Message::key(kReadError));
+    error_or_log(context, kReadError);
     context.observer.status(0, Message::key(kReadErrorStatus));
     context.observer.gauge_visible(false);
     state_.set_last_read(ReadOutcome::Incomplete);
+}
+
+void ConfigRead::error_or_log(OperationContext& context, int text)
+{
+    if (context.worker.data_call_mode())
+        context.observer.connection_log(Message::key(text));
+    else
+        context.observer.message_box(BoxKind::Error, Message::key(kErrorTitle), Message::key(text));
 }
 
 void ConfigRead::info_or_log(OperationContext& context, int text)

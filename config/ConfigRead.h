@@ -35,8 +35,9 @@ private:
     // The image's bytes, or nothing when fewer than `length` arrived.
     std::optional<std::vector<std::uint8_t>> receive_stream(OperationContext& context, std::size_t length);
     std::optional<std::vector<std::uint8_t>> receive_bursts(OperationContext& context, const ConfigImage& image);
-    void fail(OperationContext& context, int status_text);
     void report_incomplete(OperationContext& context);
+    // Over a data call the outcome goes to the connection log instead of a box.
+    void error_or_log(OperationContext& context, int text);
     void info_or_log(OperationContext& context, int text);
 
     ConfigurationHost& host_;

@@ -27,6 +27,18 @@ PackedSegment records(BlockId id, int count)
     return first(id, block_layout(id).record_size * static_cast<std::size_t>(count));
 }
 
+}  // namespace
+
+std::uint16_t PackedImage::checksum() const
+{
+    return crc16_xmodem(data());
+}
+
+bool firmware_above_1_6(const std::array<std::uint8_t, 4>& identification)
+{
+    return identification[0] > '1' || identification[2] > '6';
+}
+
 bool sends_psu_messages(const ModelInfo& model, const std::array<std::uint8_t, 4>& identification)
 {
     switch (model.psu_messages) {
@@ -38,18 +50,6 @@ bool sends_psu_messages(const ModelInfo& model, const std::array<std::uint8_t, 4
         return true;
     }
     return false;
-}
-
-}  // namespace
-
-std::uint16_t PackedImage::checksum() const
-{
-    return crc16_xmodem(data());
-}
-
-bool firmware_above_1_6(const std::array<std::uint8_t, 4>& identification)
-{
-    return identification[0] > '1' || identification[2] > '6';
 }
 
 std::vector<PackedSegment> packed_layout(int model_code, const std::array<std::uint8_t, 4>& identification)

@@ -11,6 +11,7 @@
 namespace lumtar {
 
 class ConfigImage;
+struct ModelInfo;
 
 // The packed module image: the model-dependent concatenation of blocks that travels to and
 // from the module, in a 3000-byte staging area.
@@ -45,6 +46,9 @@ struct PackedSegment {
 
 // Firmware above 1.6: the first identification character above "1" or the third above "6".
 bool firmware_above_1_6(const std::array<std::uint8_t, 4>& identification);
+
+// Whether the power-supply messages travel for this model and module identification.
+bool sends_psu_messages(const ModelInfo& model, const std::array<std::uint8_t, 4>& identification);
 
 // The segments of the packed image, in order, for a model code and the module identification
 // (which only matters for model 1). Empty for an unknown code.

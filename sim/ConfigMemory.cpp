@@ -44,8 +44,10 @@ std::string ConfigMemory::password() const
     if (!modem)
         return std::string(kDefaultPassword);
     std::string text;
-    for (std::size_t i = 0; i < kPasswordSize && image_[modem->offset + i] != 0; ++i)
-        text += static_cast<char>(image_[modem->offset + i]);
+    // set_image() may have put in a memory shorter than the model's layout.
+    for (std::size_t at = modem->offset; at < modem->offset + kPasswordSize && at < image_.size() && image_[at] != 0;
+         ++at)
+        text += static_cast<char>(image_[at]);
     return text.empty() ? std::string(kDefaultPassword) : text;
 }
 

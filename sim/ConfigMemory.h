@@ -43,7 +43,6 @@ public:
     const Bytes& image() const { return image_; }
     void set_image(Bytes image) { image_ = std::move(image); }
     const Bytes& keypad(int display) const { return keypads_[index(display)]; }
-    void set_keypad(int display, Bytes buffer) { keypads_[index(display)] = std::move(buffer); }
     // The password that opens a read: the memory's modem password, or the default when unset.
     std::string password() const;
 

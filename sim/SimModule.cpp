@@ -192,8 +192,11 @@ void SimModule::queue(std::uint8_t byte, std::uint64_t at_ms)
 
 std::size_t SimModule::available(std::uint64_t now_ms) const
 {
-    return static_cast<std::size_t>(
-        std::count_if(output_.begin(), output_.end(), [&](const Output& o) { return o.at_ms <= now_ms; }));
+    // The queue is kept in time order (queue() inserts in place), and this runs on every
+    // bytes-waiting check of the transfers' byte loops: a binary search, not a count.
+    const auto due_end = std::partition_point(output_.begin(), output_.end(),
+                                              [&](const Output& o) { return o.at_ms <= now_ms; });
+    return static_cast<std::size_t>(due_end - output_.begin());
 }
 
 std::optional<std::uint8_t> SimModule::take(std::uint64_t now_ms)
