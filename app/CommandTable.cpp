@@ -18,7 +18,7 @@ constexpr const char* kMenuBar = "menubar";
 enum class Kind { Command, Menu, Separator };
 enum class OnBind { Enable, StayDisabled };
 
-struct ItemSpec {
+struct TableItem {
     Kind kind;
     const char* name;   // object name; nullptr for a separator
     const char* place;  // kToolBar, kMenuBar or the name of a menu above
@@ -29,29 +29,29 @@ struct ItemSpec {
 
 constexpr auto kNoIcon = QStyle::SP_CustomBase;
 
-constexpr ItemSpec command(const char* name, const char* place, int key = 0, OnBind onBind = OnBind::Enable)
+constexpr TableItem command(const char* name, const char* place, int key = 0, OnBind onBind = OnBind::Enable)
 {
     return {Kind::Command, name, place, key, kNoIcon, onBind};
 }
 
-constexpr ItemSpec button(const char* name, QStyle::StandardPixmap icon, OnBind onBind = OnBind::Enable)
+constexpr TableItem button(const char* name, QStyle::StandardPixmap icon, OnBind onBind = OnBind::Enable)
 {
     return {Kind::Command, name, kToolBar, 0, icon, onBind};
 }
 
-constexpr ItemSpec menu(const char* name, const char* place)
+constexpr TableItem menu(const char* name, const char* place)
 {
     return {Kind::Menu, name, place};
 }
 
-constexpr ItemSpec separator(const char* place)
+constexpr TableItem separator(const char* place)
 {
     return {Kind::Separator, nullptr, place};
 }
 
 // The toolbar, then the menus in the order they appear. The Language menu's items are built by
 // LanguageMenu.
-constexpr ItemSpec kItems[] = {
+constexpr TableItem kItems[] = {
     button("file_read", QStyle::SP_DialogOpenButton),
     button("file_write", QStyle::SP_DialogSaveButton),
     separator(kToolBar),

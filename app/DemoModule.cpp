@@ -112,7 +112,7 @@ void DemoModule::readOutput()
     LinkController& link = window_.link();
     link.markSimulated(device_);
     // A link the user has opened meanwhile stays as it is.
-    if (link.portOpen() || link.scanning() || link.closing() || link.hasWorker())
+    if (link.hasWorker() || link.closing())
         return;
     window_.ports().scan()->setChecked(false);
     window_.ports().preselect(device_);

@@ -202,7 +202,7 @@ void EditorPages::buildOnlinePage()
 
 QWidget* EditorPages::page(Page page) const
 {
-    return pages_[static_cast<std::size_t>(page)];
+    return viewPage(page);
 }
 
 ImageViewPage* EditorPages::viewPage(Page page) const

@@ -64,8 +64,10 @@ FirmwarePage::FirmwarePage(QWidget* parent)
     auto* fileLayout = new QGridLayout(file);
     fileLayout->addWidget(openFlash_, 0, 0);
     fileLayout->addWidget(serverList_, 0, 1);
-    fileLayout->addWidget(chipWrite_, 1, 0);
-    fileLayout->addWidget(saveFlash_, 1, 1);
+    // The long captions take a row of their own, so that the program's update button beside
+    // this group keeps its whole caption in every language.
+    fileLayout->addWidget(chipWrite_, 1, 0, 1, 2);
+    fileLayout->addWidget(saveFlash_, 2, 0, 1, 2);
 
     auto* program = new QGroupBox(this);
     program->setObjectName("GroupBox_program");

@@ -84,7 +84,6 @@ LinkController::~LinkController()
     bridge_->abandon();
     delete closer_;
     worker_.reset();
-    port_.reset();
 }
 
 void LinkController::bindCommands()
@@ -192,7 +191,6 @@ void LinkController::open(bool scan)
 
 void LinkController::startWorker(std::shared_ptr<TCommPort> port, bool scan)
 {
-    port_ = port;
     bridge_->resume();
     worker_ = std::make_unique<Komunikacja>(clock_, *bridge_, std::move(port));
     if (scan) {
@@ -208,7 +206,7 @@ void LinkController::close()
 {
     portOpen_ = false;
     linkTimer_.stop();
-    if (!port_ && !(worker_ && worker_->port()))
+    if (!worker_ || !worker_->port())
         return;
     retire({true, 0}, true);
 }
@@ -218,9 +216,8 @@ void LinkController::close()
 void LinkController::retire(LinkCloser::Plan plan, bool showClosed)
 {
     bridge_->abandon();
-    std::shared_ptr<TCommPort> port = worker_ ? worker_->port() : port_;
+    std::shared_ptr<TCommPort> port = worker_ ? worker_->port() : nullptr;
     plan.goodbye = plan.goodbye && worker_ && !worker_->finished();
-    port_.reset();
     closer_ = new LinkCloser(std::move(worker_), std::move(port), plan, clock_, this);
     connect(closer_, &LinkCloser::finished, this, [this, showClosed] { closed(showClosed); });
     closer_->start();
@@ -244,7 +241,7 @@ void LinkController::shutdown()
 {
     linkTimer_.stop();
     if (!closer_) {
-        if (!worker_ && !port_)
+        if (!worker_)
             return;
         const bool goodbye = portOpen_;
         portOpen_ = false;

@@ -98,7 +98,6 @@ private:
     Tokno& window_;
     SystemClock clock_;
     std::unique_ptr<GuiLinkObserver> bridge_;
-    std::shared_ptr<TCommPort> port_;
     std::unique_ptr<Komunikacja> worker_;
     LinkCloser* closer_ = nullptr;
     ActivityIndicator* indicator_;

@@ -9,12 +9,11 @@ namespace lumtar {
 
 namespace {
 
-QLabel* makePanel(QStatusBar* bar, const char* name, int width)
+QLabel* makePanel(QStatusBar* bar, const char* name)
 {
     auto* panel = new QLabel(bar);
     panel->setObjectName(name);
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    panel->setMinimumWidth(width);
     panel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return panel;
 }
@@ -22,10 +21,11 @@ QLabel* makePanel(QStatusBar* bar, const char* name, int width)
 }  // namespace
 
 StatusPanels::StatusPanels(QStatusBar* bar)
-    : panels_{makePanel(bar, "panel0", 400), makePanel(bar, "panel1", 60)}, gauge_(new PieGauge(bar))
+    : panels_{makePanel(bar, "panel0"), makePanel(bar, "panel1")}, gauge_(new PieGauge(bar))
 {
     bar->setSizeGripEnabled(false);
     panels_[0]->setFixedWidth(400);
+    panels_[1]->setMinimumWidth(60);
     bar->addWidget(panels_[0]);
     bar->addWidget(panels_[1], 1);
     bar->addPermanentWidget(gauge_);
@@ -34,8 +34,11 @@ StatusPanels::StatusPanels(QStatusBar* bar)
 
 void StatusPanels::setText(int panel, const QString& text)
 {
-    if (panel >= 0 && panel < kPanelCount)
-        panels_[panel]->setText(text);
+    if (panel < 0 || panel >= kPanelCount)
+        return;
+    panels_[panel]->setText(text);
+    // The panels keep their fixed widths; a longer text can still be read whole.
+    panels_[panel]->setToolTip(text);
 }
 
 QString StatusPanels::text(int panel) const

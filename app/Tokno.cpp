@@ -120,7 +120,6 @@ void Tokno::switchLanguage(int language)
 
 void Tokno::setProgramVersion(const QString& version)
 {
-    version_ = version;
     setWindowTitle(QStringLiteral("Lumtar GSM v%1 KORVO elektronik").arg(version));
     pages_->about()->setVersion(version);
 }
@@ -132,7 +131,6 @@ void Tokno::setLinkShutdown(std::function<void()> shutdown)
 
 void Tokno::showAbout()
 {
-    pages_->about()->setVersion(version_);
     pages_->showAbout();
 }
 

@@ -98,7 +98,6 @@ private:
     std::unique_ptr<StatusPanels> status_;
     std::unique_ptr<TranslationEngine> translation_;
     std::function<void()> linkShutdown_;
-    QString version_;
     bool shown_ = false;
 };
 
