@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/Command.h"
+#include "config/ModelTable.h"
 #include "link/CommPort.h"
 #include "link/LinkObserver.h"
 #include "link/Primitives.h"
@@ -112,7 +113,7 @@ nlohmann::json session_json(const std::string& port, const SessionInfo& info)
     const ModuleIdentity& id = info.identity;
     return {{"port", port},
             {"model_code", id.model_code},
-            {"model", model_name(id.model_code)},
+            {"model", model_info(id.model_code).name},
             {"model_recognised", id.model_recognised},
             {"version", shown(id.version)},
             {"ps_variant", info.ps_variant},

@@ -1,11 +1,11 @@
 #include "link/Session.h"
 
-#include <algorithm>
 #include <array>
 #include <cstring>
 #include <optional>
 #include <string_view>
 
+#include "config/ModelTable.h"
 #include "link/SessionTexts.h"
 
 namespace lumtar {
@@ -13,19 +13,6 @@ namespace lumtar {
 namespace {
 
 using namespace session_texts;
-
-struct ModelCharacter {
-    std::uint8_t character;
-    int code;
-};
-
-constexpr ModelCharacter kModelCharacters[] = {
-    {'.', 0}, {'*', 1}, {'#', 2}, {'&', 3}, {'^', 4}, {'@', 5}, {'%', 6},
-};
-
-constexpr std::string_view kModelNames[] = {
-    "Vexa2.0PC", "Vexa3.0", "Vexa4.0", "Vexa5.0", "Vexa4.0Gate", "Vexa4.0+", "Vexa3.5",
-};
 
 constexpr std::string_view kReply = "AT+PCPROG\r\nOK\r\n";
 constexpr std::size_t kLineCapacity = 11;
@@ -100,13 +87,6 @@ std::optional<std::string> read_phone_firmware(Primitives& io)
 
 }  // namespace
 
-std::string_view model_name(int model_code)
-{
-    if (model_code < 0 || model_code >= static_cast<int>(std::size(kModelNames)))
-        return {};
-    return kModelNames[model_code];
-}
-
 Handshake try_handshake(Primitives& io, RawIdentity& identity, bool plain_sleeps)
 {
     TCommPort& port = io.port();
@@ -132,10 +112,9 @@ ModuleIdentity decode_identity(const RawIdentity& raw)
 {
     ModuleIdentity identity;
     identity.bytes = raw;
-    const auto* entry = std::find_if(std::begin(kModelCharacters), std::end(kModelCharacters),
-                                     [&](const ModelCharacter& m) { return m.character == raw[1]; });
-    identity.model_recognised = entry != std::end(kModelCharacters);
-    identity.model_code = identity.model_recognised ? entry->code : 0;
+    const std::optional<int> code = model_from_identification(raw[1]);
+    identity.model_recognised = code.has_value();
+    identity.model_code = code.value_or(0);
     if (identity.model_code != 0)
         identity.bytes[1] = '.';
     identity.version.assign(identity.bytes.begin(), identity.bytes.end());
@@ -162,7 +141,7 @@ SessionInfo open_session(Primitives& io, const RawIdentity& raw, LinkObserver& o
         read_extensions(port, info);
 
     const std::string version = printable(identity.bytes.data(), identity.bytes.size());
-    observer.status(1, Message::key(kHard).then_text(std::string(model_name(identity.model_code)))
+    observer.status(1, Message::key(kHard).then_text(std::string(model_info(identity.model_code).name))
                            .then(kSoft).then_text(version));
     observer.status(0, Message::key(identity.model_recognised ? kEstablished : kConnectionTrouble));
     observer.session_opened(info);

@@ -22,9 +22,6 @@ enum class Handshake {
 // The port scan passes plain_sleeps = true (it sleeps instead of pumping waits).
 Handshake try_handshake(Primitives& io, RawIdentity& identity, bool plain_sleeps = false);
 
-// The model's name as the status bar shows it ("Vexa4.0"); empty for a code outside 0..6.
-std::string_view model_name(int model_code);
-
 // Model code and version text from the identity bytes.
 ModuleIdentity decode_identity(const RawIdentity& raw);
 
