@@ -19,13 +19,12 @@
 #include "app/Prompter.h"
 #include "app/Tokno.h"
 #include "app/UiText.h"
+#include "base/MessageKeys.h"
 
 namespace lumtar {
 
 namespace {
 
-constexpr int kErrorTitle = 4;         // "Error"
-constexpr int kCannotStartSim = 901;   // "The module simulator cannot be started: "
 constexpr int kStopWaitMs = 2000;
 const QString kSimulatorName = QStringLiteral("lumtar-sim");
 
@@ -124,8 +123,8 @@ void DemoModule::fail(const QString& reason)
     if (failed_)
         return;
     failed_ = true;
-    window_.prompter().message(&window_, Prompter::Icon::Error, uiText(window_.catalogue(), kErrorTitle),
-                               uiText(window_.catalogue(), kCannotStartSim) + reason);
+    window_.prompter().message(&window_, Prompter::Icon::Error, uiText(window_.catalogue(), ids::kErrorTitle),
+                               uiText(window_.catalogue(), ids::kCannotStartSim) + reason);
 }
 
 }  // namespace lumtar

@@ -18,6 +18,7 @@
 #include "app/PageArea.h"
 #include "app/RecordView.h"
 #include "app/UiText.h"
+#include "base/MessageKeys.h"
 #include "config/ConfigImage.h"
 #include "config/ImageFields.h"
 #include "config/ModelLayout.h"
@@ -37,7 +38,8 @@ constexpr int kRowsWithDtmf = 9;
 // Plain violation and restore texts of inputs 1-4, then those of the expander inputs 5-8.
 constexpr int kInputTextsPerGroup = 8;
 
-constexpr int kEventsHeaders[] = {231, 232, 233, 234};
+constexpr int kEventsHeaders[] = {ids::kEventNumberHeader, ids::kDateTimeHeader, ids::kEventHeader,
+                                  ids::kAdditionalInfoHeader};
 constexpr int kLiveStatusRows = 9;
 
 // The fields behind each group of controls a model can disable.

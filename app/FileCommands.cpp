@@ -14,6 +14,7 @@
 #include "app/Tokno.h"
 #include "app/UiText.h"
 #include "app/WindowConfigurationHost.h"
+#include "base/MessageKeys.h"
 #include "config/ConfigImage.h"
 #include "config/KvxFile.h"
 
@@ -21,8 +22,6 @@ namespace lumtar {
 
 namespace {
 
-constexpr int kErrorTitle = 4;          // "Error"
-constexpr int kFileFilter = 136;        // "Configuration file (*.kvx)|*.kvx"
 constexpr int kMessagePanel = 0;
 
 std::filesystem::path toPath(const QString& fileName)
@@ -51,7 +50,7 @@ void FileCommands::setDialogs(std::unique_ptr<FileDialogs> dialogs)
 
 QString FileCommands::filter() const
 {
-    return FileDialogs::qtFilter(uiText(window_.catalogue(), kFileFilter));
+    return FileDialogs::qtFilter(uiText(window_.catalogue(), ids::kConfigFileFilter));
 }
 
 void FileCommands::zapisplik()
@@ -80,27 +79,20 @@ void FileCommands::odczytplik()
         showFailure(result);
         return;
     }
-    window_.status().setText(kMessagePanel, resultText(result) + uiText(window_.catalogue(), kvx::kFileNameFollows) +
+    window_.status().setText(kMessagePanel, resultText(result) + uiText(window_.catalogue(), ids::kFileNameFollows) +
                                                 QFileInfo(fileName).fileName());
     window_.models().fileLoaded();
 }
 
-// Success texts run straight on into what follows them; a failure's reason stands apart.
 QString FileCommands::resultText(const kvx::Result& result) const
 {
-    const QString detail = fromUtf8(result.detail);
-    if (result.message < 0)
-        return detail;
-    const QString text = uiText(window_.catalogue(), result.message);
-    if (result.ok || detail.isEmpty())
-        return text + detail;
-    return text + QLatin1Char(' ') + detail;
+    return uiText(window_.catalogue(), kvx::describe(result));
 }
 
 void FileCommands::showFailure(const kvx::Result& result)
 {
     if (result.error_box)
-        window_.prompter().message(&window_, Prompter::Icon::Error, uiText(window_.catalogue(), kErrorTitle),
+        window_.prompter().message(&window_, Prompter::Icon::Error, uiText(window_.catalogue(), ids::kErrorTitle),
                                    resultText(result));
     else
         window_.status().setText(kMessagePanel, resultText(result));

@@ -5,11 +5,6 @@
 
 #include <algorithm>
 
-#include "status/CameraStatus.h"
-#include "status/GsmStatus.h"
-#include "status/IdleStatus.h"
-#include "status/KeypadStatus.h"
-#include "status/PowerSupplyStatus.h"
 
 namespace lumtar {
 
@@ -160,37 +155,6 @@ void GuiLinkObserver::session_ended()
 void GuiLinkObserver::scan_found(const std::string& device)
 {
     post([this, device] { target_.scan_found(device); });
-}
-
-void GuiLinkObserver::idle_status(const std::uint8_t* bytes, std::size_t count)
-{
-    std::vector<std::uint8_t> copy(bytes, bytes + count);
-    post([this, copy = std::move(copy)] { target_.idle_status(copy.data(), copy.size()); });
-}
-
-void GuiLinkObserver::live_status(const IdleStatus& status)
-{
-    post([this, status] { target_.live_status(status); });
-}
-
-void GuiLinkObserver::gsm_status(const GsmStatus& status)
-{
-    post([this, status] { target_.gsm_status(status); });
-}
-
-void GuiLinkObserver::power_supply_status(const PowerSupplyStatus& status)
-{
-    post([this, status] { target_.power_supply_status(status); });
-}
-
-void GuiLinkObserver::camera_status(const CameraStatus& status)
-{
-    post([this, status] { target_.camera_status(status); });
-}
-
-void GuiLinkObserver::keypad_status(const KeypadStatus& status)
-{
-    post([this, status] { target_.keypad_status(status); });
 }
 
 void GuiLinkObserver::scan_ports_listed(const std::vector<std::string>& devices)

@@ -49,12 +49,6 @@ public:
     void session_opened(const SessionInfo& info) override;
     void session_ended() override;
     void scan_found(const std::string& device) override;
-    void idle_status(const std::uint8_t* bytes, std::size_t count) override;
-    void live_status(const IdleStatus& status) override;
-    void gsm_status(const GsmStatus& status) override;
-    void power_supply_status(const PowerSupplyStatus& status) override;
-    void camera_status(const CameraStatus& status) override;
-    void keypad_status(const KeypadStatus& status) override;
     void scan_ports_listed(const std::vector<std::string>& devices) override;
     void scan_failed() override;
 

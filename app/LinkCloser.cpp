@@ -4,6 +4,7 @@
 
 #include "link/CommPort.h"
 #include "link/Komunikacja.h"
+#include "link/Session.h"
 #include "platform/Clock.h"
 
 namespace lumtar {
@@ -32,8 +33,9 @@ void LinkCloser::start()
 
 void LinkCloser::run()
 {
+    // The worker may still be polling meanwhile; the port keeps the two apart.
     if (plan_.goodbye && port_)
-        sayGoodbye();
+        say_goodbye(*port_, clock_);
     worker_.reset();
     if (plan_.after_stop_ms > 0)
         clock_.sleep_ms(plan_.after_stop_ms);
@@ -44,20 +46,6 @@ void LinkCloser::run()
             // A port that has failed is closed all the same.
         }
         port_.reset();
-    }
-}
-
-// The module ends its session on "e"; the worker may still be polling meanwhile, the port
-// keeps the two apart.
-void LinkCloser::sayGoodbye()
-{
-    for (int i = 0; i < 2; ++i) {
-        try {
-            port_->write_byte(kGoodbye);
-        } catch (const ECommError&) {
-            // The module cannot be told; the link goes down anyway.
-        }
-        clock_.sleep_ms(kGoodbyePauseMs);
     }
 }
 

@@ -24,9 +24,6 @@ public:
         std::uint32_t after_stop_ms = 0;  // between the worker's end and the purge
     };
 
-    static constexpr std::uint8_t kGoodbye = 'e';
-    static constexpr std::uint32_t kGoodbyePauseMs = 500;
-
     // Either may be null. The clock outlives this object.
     LinkCloser(std::unique_ptr<Komunikacja> worker, std::shared_ptr<TCommPort> port, Plan plan, Clock& clock,
                QObject* parent = nullptr);
@@ -40,7 +37,6 @@ signals:
 
 private:
     void run();
-    void sayGoodbye();
 
     std::unique_ptr<Komunikacja> worker_;
     std::shared_ptr<TCommPort> port_;

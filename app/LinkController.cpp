@@ -25,22 +25,17 @@
 #include "app/StatusPanels.h"
 #include "app/Tokno.h"
 #include "app/UiText.h"
+#include "base/MessageKeys.h"
 #include "link/Komunikacja.h"
 #include "link/Operations.h"
 #include "link/PortScan.h"
 #include "platform/PortList.h"
+#include "status/StatusReaders.h"
+#include "status/StatusSink.h"
 
 namespace lumtar {
 
 namespace {
-
-constexpr int kSerialPortError = 3;  // "Serial port error \nType:"
-constexpr int kErrorTitle = 4;       // "Error"
-constexpr int kPortClosed = 6;       // "Port closed"
-constexpr int kClosePort = 7;        // "Close COM port"
-constexpr int kOpenPort = 8;         // "COM port opening"
-constexpr int kNoConnection = 205;   // "No connection"
-constexpr int kSimulated = 900;      // " (simulator)"
 
 // Pause between the worker's end and the purge when the window closes.
 constexpr std::uint32_t kExitPauseMs = 500;
@@ -175,8 +170,8 @@ void LinkController::open(bool scan)
             port->set_port_name(QFile::encodeName(chosenDevice()).toStdString());
             port->open();
         } catch (const ECommError& error) {
-            message_box(BoxKind::Error, Message::key(kErrorTitle),
-                        Message::key(kSerialPortError).then_text(error.describe()));
+            message_box(BoxKind::Error, Message::key(ids::kErrorTitle),
+                        Message::key(ids::kSerialPortError).then_text(error.describe()));
             return;
         }
         device_ = QString::fromStdString(port->port_name());
@@ -186,13 +181,15 @@ void LinkController::open(bool scan)
         setEnabled({"Odczytmenu", "Zapismenu"}, true);
     }
     startWorker(std::move(port), scan);
-    setOpenCaption(kClosePort);
+    setOpenCaption(ids::kClosePort);
 }
 
 void LinkController::startWorker(std::shared_ptr<TCommPort> port, bool scan)
 {
     bridge_->resume();
     worker_ = std::make_unique<Komunikacja>(clock_, *bridge_, std::move(port));
+    // The readers keep the idle round in step with the module; no page shows their values yet.
+    install_status_readers(*worker_, std::make_shared<StatusSink>());
     if (scan) {
         scanning_ = true;
         worker_->set_scan(std::make_unique<PortScan>(makeScan_ ? makeScan_() : PortScan::system()));
@@ -228,13 +225,13 @@ void LinkController::closed(bool showClosed)
     closer_->deleteLater();
     closer_ = nullptr;
     indicator_->stop();
-    setOpenCaption(kOpenPort);
+    setOpenCaption(ids::kOpenPort);
     showPortOpen(false);
     setEnabled({"module_write", "module_read", "Odczytmenu", "Zapismenu", "air"}, false);
     window_.pages().firmware()->chipWrite()->setEnabled(false);
     setPortBoxEnabled(true);
     if (showClosed)
-        status(0, Message::key(kPortClosed));
+        status(0, Message::key(ids::kPortClosed));
 }
 
 void LinkController::shutdown()
@@ -259,7 +256,7 @@ void LinkController::linkTimerTick()
     if (sessionActive())
         return;
     setEnabled({"module_read", "module_write"}, false);
-    status(0, Message::key(kNoConnection));
+    status(0, Message::key(ids::kNoConnection));
 }
 
 void LinkController::setEnabled(std::initializer_list<const char*> commands, bool enabled)
@@ -298,7 +295,7 @@ void LinkController::status(int panel, const Message& text)
 {
     QString shown = uiText(window_.catalogue(), text);
     if (panel == 1 && !simulatedDevice_.isEmpty() && device_ == simulatedDevice_)
-        shown += uiText(window_.catalogue(), kSimulated);
+        shown += uiText(window_.catalogue(), ids::kSimulated);
     window_.status().setText(panel, shown);
 }
 

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/UiText.h"
-#include "config/ModelTable.h"
+#include "base/ModelTable.h"
 
 namespace lumtar {
 

@@ -10,14 +10,15 @@
 #include "app/UiText.h"
 #include "config/ModelLayout.h"
 #include "config/ModelSetup.h"
-#include "config/ModelTable.h"
-#include "link/SessionInfo.h"
+#include "config/ModuleIdentification.h"
+#include "base/MessageKeys.h"
+#include "base/ModelTable.h"
+#include "base/SessionInfo.h"
 
 namespace lumtar {
 
 namespace {
 
-constexpr int kHard = 140;
 constexpr int kModelStatusPanel = 1;
 constexpr int kMessagePanel = 0;
 
@@ -67,19 +68,7 @@ void ModelController::moduleDetected(const SessionInfo& session)
 {
     ConfigImage& image = document_.image();
     const int code = session.identity.model_code;
-    apply_detected_model(image, code, session.ps_variant);
-    if (!session.firmware_too_old && document_.detectionFlags().take(code))
-        initialise_model(image, code);
-    // Kept after the initialiser: the image holds what the module said about itself.
-    image.set_identification(session.identity.bytes);
-    image.set_expander(session.expander);
-
-    // Only a module with accessories reports them; for the others the session holds none.
-    image.set_mms_present(session.extensions[0].present());
-    image.set_keypad_present(1, session.extensions[1].present());
-    image.set_keypad_present(2, session.extensions[2].present());
-    if (model_info(code).accessory_blocks)
-        refresh_keypad_state(image, false);
+    adopt_module(image, session, &document_.detectionFlags());
 
     window_.pages().showConfiguration();
     applyModelLayout();
@@ -114,7 +103,7 @@ void ModelController::showModelName()
 {
     const ConfigImage& image = document_.image();
     window_.status().setText(kModelStatusPanel,
-                             uiText(window_.catalogue(), kHard) + fromUtf8(std::string(model_info(image.model_code()).name)));
+                             uiText(window_.catalogue(), ids::kHard) + fromUtf8(std::string(model_info(image.model_code()).name)));
     choice_->showModel(image.model_code(), image.ps_variant());
 }
 

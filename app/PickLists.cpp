@@ -2,10 +2,14 @@
 
 #include <QStringListModel>
 
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "app/UiText.h"
-#include "app/catalogue/Catalogue.h"
+#include "base/Catalogue.h"
+#include "base/MessageKeys.h"
+#include "config/ModelLayout.h"
 
 namespace lumtar {
 
@@ -14,32 +18,38 @@ namespace {
 // One list item: a catalogue text, or a fixed mark that is never translated.
 struct Item {
     int ids;
-    const char* mark = nullptr;
+    std::string_view mark;
     bool orDefault = false;  // an empty text takes the default language's
 };
 
-Item mark(const char* text)
+Item mark(std::string_view text)
 {
     return {-1, text};
 }
 
-constexpr int kOffIds = 181;
-constexpr int kWiringOffIndex = 5;
+std::vector<Item> fromCore(std::span<const ListItem> list)
+{
+    std::vector<Item> items;
+    for (const ListItem& item : list)
+        items.push_back({item.ids, item.literal});
+    return items;
+}
 
-// In the order of PickLists::List.
+// In the order of PickLists::List. Lists the configuration core also has come from it, so the
+// cells offer what the image holds; the others exist only in the window.
 const std::vector<Item>& itemsOf(PickLists::List list)
 {
     static const std::array<std::vector<Item>, PickLists::kListCount> table = {{
-        {{186}, mark("CH1"), mark("CH2"), mark("CH3"), mark("CH4")},
-        {mark("Sms"), mark("CLIP"), {291}, {293}},
-        {mark("Sms"), mark("CLIP"), {257}, {263}, {297}, {299}, {300}, {301}, {291}, {293}, {304}},
-        {{325, nullptr, true}, {333}, {334}, {335}},
+        {{ids::kMissing}, mark("CH1"), mark("CH2"), mark("CH3"), mark("CH4")},
+        fromCore(short_output_event_list()),
+        fromCore(output_event_list()),
+        {{ids::kAnd, {}, true}, {ids::kOr}, {ids::kNoneOf}, {ids::kOneOf}},
         {mark("NO"), mark("NC")},
         {mark("MONO"), mark("BI")},
-        {mark("NO"), mark("NC"), mark("EOL"), mark("2EOL/NC"), mark("2EOL/NO"), {kOffIds}},
-        {mark("NO"), mark("NC"), {kOffIds}},
-        {{124}, {343}, {344}, {345}, {346}, {2}, {348}},
-        {{183}, {263}, {308}},
+        fromCore(input_polarity_list()),
+        fromCore(short_input_polarity_list()),
+        fromCore(input_type_list()),
+        {{ids::kOutputOff}, {ids::kArmed}, {ids::kOutput}},
     }};
     return table[static_cast<std::size_t>(list)];
 }
@@ -63,8 +73,8 @@ void PickLists::build(List list)
 {
     QStringList texts;
     for (const Item& item : itemsOf(list)) {
-        if (item.mark)
-            texts << QString::fromLatin1(item.mark);
+        if (item.ids < 0)
+            texts << QString::fromUtf8(item.mark.data(), static_cast<qsizetype>(item.mark.size()));
         else
             texts << fromUtf8(item.orDefault ? catalogue_.text_or_default(item.ids) : catalogue_.text(item.ids));
     }
@@ -74,11 +84,13 @@ void PickLists::build(List list)
 void PickLists::relabel()
 {
     build(List::InputKind);
+    // The wiring list's last item is its only translated one.
+    const std::span<const ListItem> wiringItems = input_polarity_list();
     QStringListModel* wiring = model(List::InputWiring);
-    wiring->removeRows(kWiringOffIndex, 1);
+    wiring->removeRows(static_cast<int>(wiringItems.size()) - 1, 1);
     const int end = wiring->rowCount();
     wiring->insertRows(end, 1);
-    wiring->setData(wiring->index(end), uiText(catalogue_, kOffIds));
+    wiring->setData(wiring->index(end), uiText(catalogue_, wiringItems.back().ids));
 }
 
 }  // namespace lumtar

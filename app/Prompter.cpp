@@ -4,7 +4,7 @@
 #include <QMessageBox>
 
 #include "app/UiText.h"
-#include "app/catalogue/Catalogue.h"
+#include "base/Catalogue.h"
 
 namespace lumtar {
 

@@ -1,16 +1,10 @@
 #include "app/StartupFiles.h"
 
-#include "app/catalogue/Catalogue.h"
-#include "app/datafiles/DataFiles.h"
+#include "base/Catalogue.h"
+#include "base/DataFiles.h"
+#include "base/MessageKeys.h"
 
 namespace lumtar {
-
-namespace {
-
-constexpr int kErrorTitle = 4;
-constexpr int kFileOpeningError = 229;
-
-}  // namespace
 
 StartupFiles StartupFiles::load(Catalogue* catalogue, const std::string& data_dir)
 {
@@ -31,7 +25,7 @@ void StartupFiles::load_sms_centres(Catalogue* catalogue, const std::string& dat
     const auto bytes = path ? read_file_bytes(*path) : std::nullopt;
     if (!bytes) {
         // Without the file the catalogue file is not read and the default language stays.
-        report(*catalogue, catalogue->text(kFileOpeningError));
+        report(*catalogue, catalogue->text(ids::kFileOpeningError));
         return;
     }
     sms_path_ = path;
@@ -69,12 +63,12 @@ void StartupFiles::load_mms_operators(const Catalogue& catalogue, const std::str
         return;
     mms_ = MmsOperatorsFile::parse(*bytes);
     for (int i = 0; i < mms_.surplus_fields(); ++i)
-        report(catalogue, catalogue.text(kFileOpeningError));
+        report(catalogue, catalogue.text(ids::kFileOpeningError));
 }
 
 void StartupFiles::report(const Catalogue& catalogue, std::string text)
 {
-    reports_.push_back({catalogue.text(kErrorTitle), std::move(text)});
+    reports_.push_back({catalogue.text(ids::kErrorTitle), std::move(text)});
 }
 
 }  // namespace lumtar

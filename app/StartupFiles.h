@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/datafiles/MmsOperatorsFile.h"
-#include "app/datafiles/SmsCentreFile.h"
+#include "base/MmsOperatorsFile.h"
+#include "base/SmsCentreFile.h"
 
 namespace lumtar {
 

@@ -24,17 +24,10 @@
 #include "app/TransferController.h"
 #include "app/TranslationEngine.h"
 #include "app/UiText.h"
-#include "app/catalogue/Catalogue.h"
+#include "base/Catalogue.h"
+#include "base/MessageKeys.h"
 
 namespace lumtar {
-
-namespace {
-
-constexpr int kNoConnection = 205;
-constexpr int kAreYouSure = 206;
-constexpr int kQuestion = 207;
-
-}  // namespace
 
 Tokno::Tokno(Catalogue& catalogue, Prompter& prompter, const Options& options, QWidget* parent)
     : QMainWindow(parent,
@@ -145,13 +138,13 @@ void Tokno::showEvent(QShowEvent* event)
     if (shown_ || event->spontaneous())
         return;
     shown_ = true;
-    status_->setText(0, uiText(catalogue_, kNoConnection));
+    status_->setText(0, uiText(catalogue_, ids::kNoConnection));
 }
 
 void Tokno::closeEvent(QCloseEvent* event)
 {
-    if (!prompter_.question(this, Prompter::Icon::Question, uiText(catalogue_, kQuestion),
-                            uiText(catalogue_, kAreYouSure))) {
+    if (!prompter_.question(this, Prompter::Icon::Question, uiText(catalogue_, ids::kQuestionTitle),
+                            uiText(catalogue_, ids::kAreYouSure))) {
         event->ignore();
         return;
     }

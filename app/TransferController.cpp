@@ -8,7 +8,8 @@
 #include "app/Tokno.h"
 #include "app/WindowConfigurationHost.h"
 #include "config/CodePage.h"
-#include "config/ConfigOperations.h"
+#include "transfer/ConfigOperations.h"
+#include "transfer/KeypadTransfer.h"
 #include "link/Operations.h"
 
 namespace lumtar {
@@ -35,16 +36,12 @@ void TransferController::installOperations(Komunikacja& worker)
 
 void TransferController::queueKeypadWrites()
 {
-    const ConfigImage& image = window_.document().image();
-    const bool first = image.keypad_present(1);
-    const bool second = image.keypad_present(2);
-    if (!first && !second)
+    const std::vector<int> codes = keypad_write_codes(window_.document().image());
+    if (codes.empty())
         return;
     host_->GridToLCD();
-    if (first)
-        window_.link().enqueue(op::kKeypadWrite1);
-    if (second)
-        window_.link().enqueue(op::kKeypadWrite2);
+    for (const int code : codes)
+        window_.link().enqueue(code);
 }
 
 }  // namespace lumtar

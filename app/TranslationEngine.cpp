@@ -15,7 +15,7 @@
 #include <algorithm>
 
 #include "app/UiText.h"
-#include "app/catalogue/Catalogue.h"
+#include "base/Catalogue.h"
 
 namespace lumtar {
 

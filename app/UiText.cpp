@@ -1,7 +1,7 @@
 #include "app/UiText.h"
 
-#include "app/catalogue/Catalogue.h"
-#include "link/Message.h"
+#include "base/Catalogue.h"
+#include "base/Message.h"
 
 namespace lumtar {
 

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <string>
 
-#include "config/ConfigurationHost.h"
+#include "transfer/ConfigurationHost.h"
 
 namespace lumtar {
 

@@ -9,7 +9,7 @@
 #include "app/DemoModule.h"
 #include "app/Prompter.h"
 #include "app/Tokno.h"
-#include "app/catalogue/Catalogue.h"
+#include "base/Catalogue.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <thread>
 
 #include "config/CodePage.h"
-#include "config/ConfigOperations.h"
-#include "config/ConfigWrite.h"
+#include "transfer/ConfigOperations.h"
+#include "transfer/ConfigWrite.h"
 #include "config/ModuleIdentification.h"
 #include "config/PackedImage.h"
-#include "config/PlainConfigurationHost.h"
-#include "config/TransferTexts.h"
+#include "transfer/PlainConfigurationHost.h"
+#include "base/MessageKeys.h"
 #include "link/Komunikacja.h"
 #include "platform/Pty.h"
 #include "sim/ConfigMemory.h"
@@ -43,9 +43,9 @@ public:
     {
         if (panel != 0)
             return;
-        if (text.first_key() == transfer_texts::kRecording)
+        if (text.first_key() == ids::kRecording)
             recording = Steady::now();
-        if (text.first_key() == transfer_texts::kPasswordAccepted)
+        if (text.first_key() == ids::kPasswordAccepted)
             password_accepted = Steady::now();
     }
     void gauge_visible(bool visible) override

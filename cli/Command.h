@@ -5,7 +5,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "app/catalogue/Catalogue.h"
+#include "base/Catalogue.h"
 
 namespace lumtar::cli {
 
@@ -26,8 +26,5 @@ using CommandSetup = std::function<void(CLI::App& app, Context& context)>;
 struct CommandRegistration {
     CommandRegistration(int order, CommandSetup setup);
 };
-
-// Prints one catalogue text in the chosen language followed by a line end (stdout).
-void print_line(const Context& context, int ids, const std::string& suffix = {});
 
 }  // namespace lumtar::cli

@@ -21,8 +21,7 @@ bool load(const Context& context, const std::string& file, ConfigImage& image)
 {
     const kvx::Result result = kvx::load(file, image);
     if (!result.ok)
-        std::cerr << file << ": " << (result.message >= 0 ? context.catalogue.text(result.message) + " " : "")
-                  << result.detail << '\n';
+        std::cerr << file << ": " << kvx::describe(result).render(context.catalogue) << '\n';
     return result.ok;
 }
 

@@ -7,19 +7,17 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/Command.h"
-#include "config/ModelTable.h"
+#include "base/MessageKeys.h"
+#include "base/ModelTable.h"
 #include "link/CommPort.h"
 #include "link/LinkObserver.h"
 #include "link/Primitives.h"
 #include "link/Session.h"
-#include "link/SessionTexts.h"
 #include "platform/Clock.h"
 
 namespace lumtar::cli {
 
 namespace {
-
-using namespace session_texts;
 
 constexpr std::uint32_t kWaitRoundMs = 100;
 constexpr std::array<const char*, 3> kExtensionNames = {"external module", "keypad display 1",
@@ -167,12 +165,12 @@ int run_info(const InfoOptions& options, const Context& context)
         port.set_port_name(options.port);
         port.open();
     } catch (const ECommError& error) {
-        std::cerr << catalogue.text(kSerialPortError) << error.describe() << '\n';
+        std::cerr << catalogue.text(ids::kSerialPortError) << error.describe() << '\n';
         return kFailed;
     }
 
     try {
-        progress << catalogue.text(kWaitingForModule) << std::endl;
+        progress << catalogue.text(ids::kWaitingForModule) << std::endl;
         const std::uint64_t deadline = clock.now_ms() + static_cast<std::uint64_t>(options.wait_seconds) * 1000;
         RawIdentity raw{};
         Handshake outcome = Handshake::NoAnnouncement;
@@ -186,7 +184,7 @@ int run_info(const InfoOptions& options, const Context& context)
             return kFailed;
         }
         if (outcome == Handshake::NotHeard) {
-            std::cerr << catalogue.text(kCableProblem) << '\n';
+            std::cerr << catalogue.text(ids::kCableProblem) << '\n';
             return kFailed;
         }
 
@@ -203,7 +201,7 @@ int run_info(const InfoOptions& options, const Context& context)
             print_summary(summary);
         return kSuccess;
     } catch (const ECommError& error) {
-        std::cerr << catalogue.text(kSerialPortError) << error.describe() << '\n';
+        std::cerr << catalogue.text(ids::kSerialPortError) << error.describe() << '\n';
         return kFailed;
     }
 }

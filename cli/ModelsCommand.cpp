@@ -8,7 +8,7 @@
 
 #include "cli/Command.h"
 #include "config/BlockLayout.h"
-#include "config/ModelTable.h"
+#include "base/ModelTable.h"
 #include "config/PackedImage.h"
 
 namespace lumtar::cli {

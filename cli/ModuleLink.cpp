@@ -2,14 +2,16 @@
 
 #include <iostream>
 
-#include "app/catalogue/Catalogue.h"
+#include "base/Catalogue.h"
+#include "base/MessageKeys.h"
+#include "link/Session.h"
+#include "status/StatusReaders.h"
 
 namespace lumtar::cli {
 
 namespace {
 
-constexpr int kSerialError = 3;  // "Serial port error \nType:"
-constexpr int kNoModule = 310;   // "No module found, try again"
+
 // Bounds a run: every operation ends on its own time-outs, and an idle session polls forever.
 constexpr int kMostSteps = 1000;
 
@@ -29,8 +31,9 @@ CLI::Option* add_wait_option(CLI::App& command, int& wait_seconds)
         ->check(CLI::NonNegativeNumber);
 }
 
-ModuleLink::ModuleLink(const Catalogue& catalogue, LinkObserver& observer, std::string device)
-    : catalogue_(catalogue), observer_(observer), device_(std::move(device))
+ModuleLink::ModuleLink(const Catalogue& catalogue, LinkObserver& observer, std::string device,
+                       std::shared_ptr<StatusSink> status)
+    : catalogue_(catalogue), observer_(observer), device_(std::move(device)), status_(std::move(status))
 {
 }
 
@@ -41,7 +44,7 @@ ModuleLink::~ModuleLink()
 
 void ModuleLink::report(const ECommError& error) const
 {
-    std::cerr << catalogue_.text(kSerialError) << error.describe() << std::endl;
+    std::cerr << catalogue_.text(ids::kSerialPortError) << error.describe() << std::endl;
 }
 
 bool ModuleLink::open()
@@ -55,26 +58,21 @@ bool ModuleLink::open()
         return false;
     }
     worker_ = std::make_unique<Komunikacja>(clock_, observer_, port_);
+    install_status_readers(*worker_, status_);
     return true;
 }
 
 bool ModuleLink::connect(int wait_seconds)
 {
-    const std::uint64_t deadline = clock_.now_ms() + static_cast<std::uint64_t>(wait_seconds) * 1000;
     try {
-        while (wait_seconds == 0 || clock_.now_ms() < deadline) {
-            if (const std::optional<RawIdentity> identity = worker_->wait_round()) {
-                worker_->begin_session(*identity);
-                session_open_ = true;
-                return true;
-            }
-        }
+        session_open_ = worker_->connect(static_cast<std::uint32_t>(wait_seconds) * 1000);
     } catch (const ECommError& error) {
         report(error);
         return false;
     }
-    std::cerr << catalogue_.text(kNoModule) << std::endl;
-    return false;
+    if (!session_open_)
+        std::cerr << catalogue_.text(ids::kNoModule) << std::endl;
+    return session_open_;
 }
 
 bool ModuleLink::run(std::initializer_list<int> codes)
@@ -82,11 +80,19 @@ bool ModuleLink::run(std::initializer_list<int> codes)
     for (const int code : codes)
         worker_->enqueue(code);
     try {
-        for (int step = 0; step < kMostSteps && worker_->session_continues(); ++step) {
+        return worker_->run_until_idle(kMostSteps);
+    } catch (const ECommError& error) {
+        report(error);
+    }
+    return false;
+}
+
+bool ModuleLink::run_while(const std::function<bool()>& go_on)
+{
+    try {
+        while (go_on() && worker_->session_continues())
             worker_->step();
-            if (worker_->current_operation() == op::kIdle && worker_->queue().empty())
-                return true;
-        }
+        return worker_->session_continues();
     } catch (const ECommError& error) {
         report(error);
     }
@@ -98,12 +104,7 @@ void ModuleLink::close()
     if (!session_open_)
         return;
     session_open_ = false;
-    try {
-        port_->write_byte('e');
-        port_->flush();
-    } catch (const ECommError&) {
-        // The line is gone already; there is nobody left to say goodbye to.
-    }
+    say_goodbye(*port_, clock_);
     worker_->finish_session();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "link/Komunikacja.h"
 #include "platform/Clock.h"
+#include "status/StatusSink.h"
 
 namespace lumtar {
 class Catalogue;
@@ -24,7 +26,9 @@ CLI::Option* add_wait_option(CLI::App& command, int& wait_seconds);
 // steps run on the command's own thread, so nothing else touches the port meanwhile.
 class ModuleLink {
 public:
-    ModuleLink(const Catalogue& catalogue, LinkObserver& observer, std::string device);
+    // The live-status readers report to status; by default nothing is shown of them.
+    ModuleLink(const Catalogue& catalogue, LinkObserver& observer, std::string device,
+               std::shared_ptr<StatusSink> status = std::make_shared<StatusSink>());
     ~ModuleLink();
 
     // False, with the serial error on standard error, when the port cannot be opened.
@@ -36,7 +40,10 @@ public:
     // Queues the codes and runs the worker until it idles again with nothing queued; false when
     // the session broke off on the way.
     bool run(std::initializer_list<int> codes);
-    // Says goodbye ("e") and ends the session.
+    // Runs the worker's steps while go_on() says so and the session lasts; false when the
+    // session broke off.
+    bool run_while(const std::function<bool()>& go_on);
+    // Says goodbye and ends the session.
     void close();
 
 private:
@@ -45,6 +52,7 @@ private:
     const Catalogue& catalogue_;
     LinkObserver& observer_;
     std::string device_;
+    std::shared_ptr<StatusSink> status_;
     SystemClock clock_;
     std::shared_ptr<TCommPort> port_;
     std::unique_ptr<Komunikacja> worker_;

@@ -1,42 +1,25 @@
 #include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <csignal>
 #include <iostream>
 #include <memory>
-#include <mutex>
 #include <sstream>
-#include <thread>
 
+#include "base/MessageKeys.h"
 #include "cli/Command.h"
 #include "cli/ModuleLink.h"
-#include "link/CommPort.h"
-#include "link/Komunikacja.h"
 #include "link/LinkObserver.h"
-#include "platform/Clock.h"
 #include "status/CameraStatus.h"
 #include "status/GsmStatus.h"
 #include "status/IdleStatus.h"
 #include "status/KeypadStatus.h"
 #include "status/PowerSupplyStatus.h"
+#include "status/StatusSink.h"
 #include "status/StatusText.h"
 
 namespace lumtar::cli {
 
 namespace {
-
-constexpr int kSerialError = 3;  // "Serial port error \nType:"
-constexpr int kNoModule = 310;   // "No module found, try again"
-constexpr int kActive = 185;
-constexpr int kMissing = 186;
-constexpr int kOnHook = 118;
-constexpr int kOffHook = 119;
-constexpr int kNotLogged = 193;
-constexpr int kLogged = 194;
-constexpr int kOpened = 378;
-constexpr int kClosed = 367;
-constexpr auto kGoodbyePause = std::chrono::milliseconds(500);
 
 std::atomic<bool> interrupted{false};
 
@@ -64,7 +47,7 @@ std::string bits(std::uint8_t byte, int count)
 
 // Prints what the worker reports: each status text once, one line per answered poll and per
 // unit message. Tells the command when the polls asked for are done or the session is over.
-class PrintingObserver final : public LinkObserver {
+class PrintingObserver final : public LinkObserver, public StatusSink {
 public:
     PrintingObserver(const Catalogue& catalogue, int count) : catalogue_(catalogue), count_(count) {}
 
@@ -84,12 +67,8 @@ public:
     }
     bool question(BoxKind, const Message&, const Message&) override { return false; }
     void waiting_for_module() override {}
-    void session_opened(const SessionInfo&) override
-    {
-        std::lock_guard lock(mutex_);
-        session_seen_ = true;
-    }
-    void session_ended() override { finish(); }
+    void session_opened(const SessionInfo&) override {}
+    void session_ended() override { done_ = true; }
 
     void live_status(const IdleStatus& status) override
     {
@@ -100,7 +79,7 @@ public:
             line << "  mains " << (mains ? mains->render(catalogue_) : std::to_string(*status.mains));
         }
         if (status.off_hook)
-            line << "  phone " << catalogue_.text(*status.off_hook ? kOffHook : kOnHook);
+            line << "  phone " << catalogue_.text(*status.off_hook ? ids::kOffHook : ids::kOnHook);
         if (status.dtmf && *status.dtmf != 0)
             line << "  DTMF " << static_cast<char>(*status.dtmf);
         if (status.supply)
@@ -109,16 +88,16 @@ public:
             line << "  (incomplete)";
         print(line.str());
         if (count_ > 0 && polls_ >= count_)
-            finish();
+            done_ = true;
     }
     void gsm_status(const GsmStatus& status) override
     {
         std::ostringstream line;
-        line << "gsm: " << catalogue_.text(status.logged_in ? kLogged : kNotLogged) << "  signal "
+        line << "gsm: " << catalogue_.text(status.logged_in ? ids::kLogged : ids::kNotLogged) << "  signal "
              << int(status.signal) << "  net "
-             << (status.operator_name ? *status.operator_name : catalogue_.text(kMissing));
+             << (status.operator_name ? *status.operator_name : catalogue_.text(ids::kMissing));
         if (status.extended) {
-            line << "  GPRS " << catalogue_.text(status.gprs ? kActive : kMissing);
+            line << "  GPRS " << catalogue_.text(status.gprs ? ids::kActive : ids::kMissing);
             if (status.has_temperature())
                 line << "  temp " << int(status.temperature);
         }
@@ -129,9 +108,9 @@ public:
         std::ostringstream line;
         line << "power supply: ";
         if (status.link == PowerSupplyStatus::Link::Missing || !status.present()) {
-            line << catalogue_.text(kMissing);
+            line << catalogue_.text(ids::kMissing);
         } else {
-            line << catalogue_.text(kActive) << "  failures " << bits(status.failures(), 7) << "  ac "
+            line << catalogue_.text(ids::kActive) << "  failures " << bits(status.failures(), 7) << "  ac "
                  << status.ac_time();
         }
         print(line.str());
@@ -139,7 +118,7 @@ public:
     void camera_status(const CameraStatus& status) override
     {
         if (!status.present())
-            print("camera: " + catalogue_.text(kMissing));
+            print("camera: " + catalogue_.text(ids::kMissing));
         else
             print("camera: vision " + bits(status.vision, 4) + "  motion " + bits(status.motion, 4));
     }
@@ -150,94 +129,41 @@ public:
             std::ostringstream line;
             line << "keypad " << d + 1 << ": ";
             if (!k.answered) {
-                line << catalogue_.text(kMissing);
+                line << catalogue_.text(ids::kMissing);
             } else {
                 line << "I1 " << keypad_loop_text(k.loop1_ohms).render(catalogue_) << "  I2 "
                      << keypad_loop_text(k.loop2_ohms).render(catalogue_) << "  Uin "
                      << keypad_voltage_text(k.supply_centivolts) << "  "
-                     << catalogue_.text(k.tamper_open ? kOpened : kClosed) << "  temp " << int(k.temperature);
+                     << catalogue_.text(k.tamper_open ? ids::kOpened : ids::kClosed) << "  temp " << int(k.temperature);
             }
             print(line.str());
         }
     }
 
-    // True when done; waits at most the given time.
-    bool wait_done(std::chrono::milliseconds timeout)
-    {
-        std::unique_lock lock(mutex_);
-        return done_changed_.wait_for(lock, timeout, [this] { return done_; });
-    }
-    bool session_seen()
-    {
-        std::lock_guard lock(mutex_);
-        return session_seen_;
-    }
+    bool done() const { return done_; }
 
 private:
     static void print(const std::string& line) { std::cout << line << std::endl; }
-    void finish()
-    {
-        std::lock_guard lock(mutex_);
-        done_ = true;
-        done_changed_.notify_all();
-    }
 
     const Catalogue& catalogue_;
     const int count_;
     int polls_ = 0;
     std::string last_status_[2];
-    std::mutex mutex_;
-    std::condition_variable done_changed_;
     bool done_ = false;
-    bool session_seen_ = false;
 };
 
-// The goodbye of the close command: the module hears "e" twice before the port goes down.
-void say_goodbye(TCommPort& port)
-{
-    try {
-        for (int i = 0; i < 2; ++i) {
-            port.write_byte('e');
-            std::this_thread::sleep_for(kGoodbyePause);
-        }
-        port.purge();
-    } catch (const ECommError&) {
-        // The port went away; nothing left to tell the module.
-    }
-}
-
+// The worker's steps run on this thread; an interrupt ends the monitor after the current step.
 int run_monitor(const Context& context, const MonitorOptions& options)
 {
-    auto port = std::make_shared<TCommPort>();
-    try {
-        port->set_port_name(options.port);
-        port->open();
-    } catch (const ECommError& error) {
-        std::cerr << context.catalogue.text(kSerialError) << error.describe() << '\n';
+    auto observer = std::make_shared<PrintingObserver>(context.catalogue, options.count);
+    ModuleLink link(context.catalogue, *observer, options.port, observer);
+    if (!link.open() || !link.connect(options.wait_seconds))
         return kFailed;
-    }
-
-    SystemClock clock;
-    PrintingObserver observer(context.catalogue, options.count);
-    Komunikacja worker(clock, observer, port);
     interrupted = false;
     std::signal(SIGINT, [](int) { interrupted = true; });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.wait_seconds);
-    bool gave_up = false;
-    worker.start();
-    while (!observer.wait_done(std::chrono::milliseconds(100)) && !interrupted) {
-        if (options.wait_seconds > 0 && !observer.session_seen() && std::chrono::steady_clock::now() >= deadline) {
-            gave_up = true;
-            break;
-        }
-    }
-    worker.stop();
+    link.run_while([&] { return !observer->done() && !interrupted; });
     std::signal(SIGINT, SIG_DFL);
-    say_goodbye(*port);
-    if (gave_up) {
-        std::cerr << context.catalogue.text(kNoModule) << '\n';
-        return kFailed;
-    }
+    link.close();
     return kSuccess;
 }
 

@@ -7,7 +7,7 @@
 #include "config/ConfigImage.h"
 #include "config/KvxFile.h"
 #include "config/ModelSetup.h"
-#include "config/ModelTable.h"
+#include "base/ModelTable.h"
 #include "config/PackedMessages.h"
 
 namespace lumtar::cli {
@@ -39,11 +39,9 @@ int run_new(const Context& context, const NewOptions& options)
     choose_menu_entry(image, *entry);
     repack_messages(image, CodePage::standard());
     const kvx::Result result = kvx::save(options.output, image);
-    if (!result.ok) {
-        std::cerr << context.catalogue.text(result.message) << ' ' << result.detail << '\n';
+    (result.ok ? std::cout : std::cerr) << kvx::describe(result).render(context.catalogue) << std::endl;
+    if (!result.ok)
         return kFailed;
-    }
-    print_line(context, result.message, result.detail);
     return kSuccess;
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iostream>
 
-#include "app/catalogue/Catalogue.h"
+#include "base/Catalogue.h"
 
 namespace lumtar::cli {
 

@@ -2,20 +2,21 @@
 #include <memory>
 #include <string>
 
+#include "base/MessageKeys.h"
 #include "cli/Command.h"
 #include "cli/ModuleLink.h"
 #include "cli/ProgressObserver.h"
 #include "config/CodePage.h"
-#include "config/ConfigOperations.h"
+#include "transfer/ConfigOperations.h"
 #include "config/KvxFile.h"
 #include "config/ModuleIdentification.h"
-#include "config/PlainConfigurationHost.h"
+#include "transfer/PlainConfigurationHost.h"
 
 namespace lumtar::cli {
 
 namespace {
 
-constexpr int kKeypadBufferProblem = 395;  // "Problem reading the buffer."
+
 
 struct ReadOptions {
     std::string port;
@@ -54,13 +55,11 @@ int run_read(const Context& context, const ReadOptions& options)
 
     const ConfigImage read = host.image();
     const kvx::Result saved = kvx::save(options.output, read);
-    if (!saved.ok) {
-        std::cerr << context.catalogue.text(saved.message) << ' ' << saved.detail << std::endl;
+    (saved.ok ? std::cout : std::cerr) << kvx::describe(saved).render(context.catalogue) << std::endl;
+    if (!saved.ok)
         return kFailed;
-    }
-    print_line(context, saved.message, saved.detail);
     if (!keypad_reads_done(*state, read)) {
-        std::cerr << context.catalogue.text(kKeypadBufferProblem) << std::endl;
+        std::cerr << context.catalogue.text(ids::kKeypadBufferProblem) << std::endl;
         return kFailed;
     }
     return kSuccess;

@@ -10,7 +10,7 @@
 #include "config/ConfigImage.h"
 #include "config/FieldListing.h"
 #include "config/KvxFile.h"
-#include "config/ModelTable.h"
+#include "base/ModelTable.h"
 
 namespace lumtar::cli {
 
@@ -77,7 +77,7 @@ int run_show(const Context& context, const ShowOptions& options)
     ConfigImage image;
     const kvx::Result result = kvx::load(options.file, image);
     if (!result.ok) {
-        std::cerr << (result.message >= 0 ? context.catalogue.text(result.message) + " " : "") << result.detail << '\n';
+        std::cerr << kvx::describe(result).render(context.catalogue) << '\n';
         return kFailed;
     }
     if (options.json) {

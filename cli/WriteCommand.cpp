@@ -4,21 +4,23 @@
 #include <string>
 #include <vector>
 
+#include "base/MessageKeys.h"
 #include "cli/Command.h"
 #include "cli/ModuleLink.h"
 #include "cli/ProgressObserver.h"
 #include "config/CodePage.h"
-#include "config/ConfigOperations.h"
+#include "transfer/ConfigOperations.h"
 #include "config/KvxFile.h"
 #include "config/ModuleIdentification.h"
 #include "config/PackedImage.h"
-#include "config/PlainConfigurationHost.h"
+#include "transfer/KeypadTransfer.h"
+#include "transfer/PlainConfigurationHost.h"
 
 namespace lumtar::cli {
 
 namespace {
 
-constexpr int kKeypadSendProblem = 385;  // "Problem with sending data to the TP1"
+
 
 struct WriteOptions {
     std::string port;
@@ -30,26 +32,16 @@ struct WriteOptions {
 bool load(const Context& context, const std::string& path, ConfigImage& image)
 {
     const kvx::Result loaded = kvx::load(path, image);
-    if (loaded.ok)
-        return true;
-    std::cerr << context.catalogue.text(loaded.message);
-    if (!loaded.detail.empty())
-        std::cerr << ' ' << loaded.detail;
-    std::cerr << std::endl;
-    return false;
+    if (!loaded.ok)
+        std::cerr << kvx::describe(loaded).render(context.catalogue) << std::endl;
+    return loaded.ok;
 }
 
 // A keypad display's settings go only where the file has them and the module has the display.
-std::vector<int> keypad_writes(ConfigImage& image, const SessionInfo& session)
+void keep_fitted_keypads(ConfigImage& image, const SessionInfo& session)
 {
-    std::vector<int> codes;
-    for (int display = 1; display <= 2; ++display) {
-        const bool present = image.keypad_present(display) && session.extensions[display].present();
-        image.set_keypad_present(display, present);
-        if (present)
-            codes.push_back(display == 1 ? op::kKeypadWrite1 : op::kKeypadWrite2);
-    }
-    return codes;
+    for (int display = 1; display <= 2; ++display)
+        image.set_keypad_present(display, image.keypad_present(display) && session.extensions[display].present());
 }
 
 void print_checksum(ConfigImage image, const SessionInfo& session)
@@ -73,11 +65,11 @@ int run_write(const Context& context, const WriteOptions& options)
     if (!link.connect(options.wait_seconds))
         return kFailed;
     const SessionInfo session = link.worker().session();
-    const std::vector<int> keypads = keypad_writes(image, session);
+    keep_fitted_keypads(image, session);
     host.set_image(image);
 
     link.worker().enqueue(op::kWriteConfig);
-    for (const int code : keypads)
+    for (const int code : keypad_write_codes(image))
         link.worker().enqueue(code);
     link.run({});
     link.close();
@@ -86,7 +78,7 @@ int run_write(const Context& context, const WriteOptions& options)
     print_checksum(host.image(), session);
     for (int display = 1; display <= 2; ++display) {
         if (host.keypad_present(display) && state->last_keypad_write(display) != KeypadOutcome::Done) {
-            std::cerr << context.catalogue.text(kKeypadSendProblem) << std::endl;
+            std::cerr << context.catalogue.text(ids::kKeypadSendProblem) << std::endl;
             return kFailed;
         }
     }

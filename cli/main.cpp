@@ -2,7 +2,7 @@
 #include <iostream>
 #include <vector>
 
-#include "app/datafiles/DataFiles.h"
+#include "base/DataFiles.h"
 #include "cli/Command.h"
 
 namespace lumtar::cli {
@@ -25,11 +25,6 @@ std::vector<Registered>& registry()
 CommandRegistration::CommandRegistration(int order, CommandSetup setup)
 {
     registry().push_back({order, std::move(setup)});
-}
-
-void print_line(const Context& context, int ids, const std::string& suffix)
-{
-    std::cout << context.catalogue.text(ids) << suffix << '\n';
 }
 
 }  // namespace lumtar::cli

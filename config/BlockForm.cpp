@@ -1,6 +1,6 @@
 #include "config/BlockForm.h"
 
-#include "config/ModelTable.h"
+#include "base/ModelTable.h"
 #include "config/PackedImage.h"
 
 namespace lumtar {
@@ -35,7 +35,7 @@ std::vector<Burst> block_form_bursts(int model_code, const std::array<std::uint8
         return bursts;
     for (int i = 0; i < kCommonBytes; ++i)
         bursts.push_back({1, 0, -1, -1});
-    if (sends_psu_messages(*model, identification)) {
+    if (serves_power_supply(*model, identification)) {
         for (int i = 0; i < kPsuRecords; ++i)
             bursts.push_back({kPsuRecordSize, kPsuPauseMs, -1, -1});
         bursts.push_back({1, 0, -1, -1});  // the option byte

@@ -8,7 +8,8 @@
 #include "config/ConfigImage.h"
 #include "config/ImageFields.h"
 #include "config/ModelSetup.h"
-#include "config/ModelTable.h"
+#include "base/MessageKeys.h"
+#include "base/ModelTable.h"
 
 namespace lumtar::kvx {
 
@@ -189,7 +190,7 @@ Result failure(int message, std::string detail = {})
 
 Result truncated(std::size_t have, std::size_t promised)
 {
-    return failure(kFileReadError, "the file ends after " + std::to_string(have) + " of its " +
+    return failure(ids::kFileReadError, "the file ends after " + std::to_string(have) + " of its " +
                                        std::to_string(promised) + " bytes");
 }
 
@@ -243,6 +244,16 @@ std::size_t file_size(int version)
     return version < 0 ? kOldFormatSize : size_of(true, version);
 }
 
+Message describe(const Result& result)
+{
+    Message text;
+    if (result.message >= 0)
+        text.then(result.message);
+    if (!result.detail.empty())
+        text.then_text(result.ok || result.message < 0 ? result.detail : " " + result.detail);
+    return text;
+}
+
 std::vector<std::uint8_t> encode(const ConfigImage& source)
 {
     // The texts go out terminated and zero-filled, whatever the image holds after them.
@@ -280,7 +291,7 @@ Result decode(std::span<const std::uint8_t> bytes, ConfigImage& image)
 {
     const std::size_t size = bytes.size();
     if (size >= kMagicRequiredFrom && !std::ranges::equal(bytes.first(kMagicChecked), kMagic.substr(0, kMagicChecked)))
-        return failure(kNotConfigurationFile);
+        return failure(ids::kNotConfigurationFile);
     if (size < kOldFormatSize)
         return truncated(size, kOldFormatSize);
 
@@ -309,12 +320,12 @@ Result decode(std::span<const std::uint8_t> bytes, ConfigImage& image)
     candidate.set_modem_line(candidate.modem_line());
 
     if (version > kCurrentVersion) {
-        Result result = failure(kIncorrectVersion);
+        Result result = failure(ids::kIncorrectFileVersion);
         result.version = version;
         return result;
     }
     if (!find_model(candidate.model_code()))
-        return failure(kFileReadError, "unknown model code " + std::to_string(candidate.model_code()));
+        return failure(ids::kFileReadError, "unknown model code " + std::to_string(candidate.model_code()));
     if (model_info(candidate.model_code()).accessory_blocks && version < 9) {
         Result result = failure(-1, std::string(kOldModel5FileText));
         result.error_box = true;
@@ -329,7 +340,7 @@ Result decode(std::span<const std::uint8_t> bytes, ConfigImage& image)
     image = candidate;
     Result result;
     result.ok = true;
-    result.message = kFileReadSucceeded;
+    result.message = ids::kFileReadSucceeded;
     result.detail = std::string(version_name(version));
     result.version = version;
     return result;
@@ -339,16 +350,16 @@ Result load(const std::filesystem::path& path, ConfigImage& image)
 {
     std::ifstream file(path, std::ios::binary);
     if (!file)
-        return failure(kFileReadError, "cannot open " + path.string());
+        return failure(ids::kFileReadError, "cannot open " + path.string());
     std::vector<std::uint8_t> bytes;
     char buffer[4096];
     while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
         bytes.insert(bytes.end(), buffer, buffer + file.gcount());
         if (bytes.size() > kLargestAccepted)
-            return failure(kNotConfigurationFile);
+            return failure(ids::kNotConfigurationFile);
     }
     if (file.bad())
-        return failure(kFileReadError, "cannot read " + path.string());
+        return failure(ids::kFileReadError, "cannot read " + path.string());
     return decode(bytes, image);
 }
 
@@ -356,10 +367,10 @@ Result save(const std::filesystem::path& path, const ConfigImage& image)
 {
     const auto bytes = encode(image);
     if (auto error = write_file_atomically(path, bytes))
-        return failure(kFileSavingError, *error);
+        return failure(ids::kFileSavingError, *error);
     Result result;
     result.ok = true;
-    result.message = kFileSaved;
+    result.message = ids::kFileSaved;
     result.detail = file_name_of(path);
     result.version = kCurrentVersion;
     return result;

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Message.h"
+
 namespace lumtar {
 
 class ConfigImage;
@@ -22,14 +24,6 @@ inline constexpr std::size_t kCurrentSize = 7690;
 // A file that ends after the basic sections is an old-format file without version.
 inline constexpr std::size_t kOldFormatSize = 995;
 
-// Message keys of the results.
-inline constexpr int kFileReadSucceeded = 138;  // "File read succesfull, Lumtar:" + version name
-inline constexpr int kFileNameFollows = 139;    // "    Name: " + file name
-inline constexpr int kFileReadError = 141;      // "File read error!"
-inline constexpr int kNotConfigurationFile = 137;
-inline constexpr int kIncorrectVersion = 292;
-inline constexpr int kFileSaved = 144;          // "File saved, Name: " + file name
-inline constexpr int kFileSavingError = 277;
 // Shown for a model-5 file older than version 9, in an error box, as it stands.
 inline constexpr std::string_view kOldModel5FileText = "Proszę użyć wersji 3.6 LumtarGSM do odczytu tego pliku";
 
@@ -39,8 +33,9 @@ std::string_view version_name(int version);
 std::size_t file_size(int version);
 
 // Outcome of a load or a save. `message` is a catalogue key, or -1 when `detail` is the whole
-// text. Success of a load: kFileReadSucceeded, followed on screen by version_name(version),
-// kFileNameFollows and the file name. Success of a save: kFileSaved followed by the file name.
+// text (keys in base/MessageKeys.h). Success of a load: ids::kFileReadSucceeded, followed on
+// screen by version_name(version), ids::kFileNameFollows and the file name. Success of a save:
+// ids::kFileSaved followed by the file name.
 // Failures carry a key and, in `detail`, what went wrong (shown after the key's text).
 struct Result {
     bool ok = false;
@@ -49,6 +44,10 @@ struct Result {
     bool error_box = false;  // show in an error box rather than the status line
     int version = -1;        // version of the file read
 };
+
+// The result as the user reads it: the catalogue text, then the detail. A success text runs
+// straight on into its detail (a file name, a version); a failure's reason stands apart.
+Message describe(const Result& result);
 
 // The bytes of a version-10 file of the image.
 std::vector<std::uint8_t> encode(const ConfigImage& image);

@@ -1,21 +1,33 @@
 #include "config/ModelLayout.h"
 
 #include "config/ConfigImage.h"
-#include "config/ModelTable.h"
+#include "base/MessageKeys.h"
+#include "base/ModelTable.h"
 
 namespace lumtar {
 
 namespace {
 
-constexpr ListItem kOff{181, {}};
+constexpr ListItem kOff{ids::kOff, {}};
 constexpr ListItem kInputPolarities[] = {{-1, "NO"}, {-1, "NC"}, {-1, "EOL"}, {-1, "2EOL/NC"}, {-1, "2EOL/NO"}, kOff};
 constexpr ListItem kShortInputPolarities[] = {{-1, "NO"}, {-1, "NC"}, kOff};
-constexpr ListItem kInputTypes[] = {{124, {}}, {343, {}}, {344, {}}, {345, {}}, {346, {}}, {2, {}}, {348, {}}};
+constexpr ListItem kInputTypes[] = {{ids::kInfo, {}},          {ids::kInput24H, {}},      {ids::kInputInstant, {}},
+                                   {ids::kInputArmDisarm, {}}, {ids::kInputDelayed, {}},  {ids::kInputCounting, {}},
+                                   {ids::kInputInteriorDelayed, {}}};
 constexpr std::size_t kCountingType = 5;
 
-constexpr ListItem kOutputEvents[] = {{-1, "Sms"}, {-1, "CLIP"}, {257, {}}, {263, {}}, {297, {}}, {299, {}},
-                                      {300, {}},   {301, {}},    {291, {}}, {293, {}}, {304, {}}};
-constexpr ListItem kShortOutputEvents[] = {{-1, "Sms"}, {-1, "CLIP"}, {291, {}}, {293, {}}};
+constexpr ListItem kOutputEvents[] = {{-1, "Sms"},
+                                      {-1, "CLIP"},
+                                      {ids::kAlarm, {}},
+                                      {ids::kArmed, {}},
+                                      {ids::kEntryTime, {}},
+                                      {ids::kExitTime, {}},
+                                      {ids::kSwitchingPulse, {}},
+                                      {ids::kInputOutputViolation, {}},
+                                      {ids::kFailure, {}},
+                                      {ids::kAcSupplyLost, {}},
+                                      {ids::kTamper, {}}};
+constexpr ListItem kShortOutputEvents[] = {{-1, "Sms"}, {-1, "CLIP"}, {ids::kFailure, {}}, {ids::kAcSupplyLost, {}}};
 constexpr ListItem kDtmfEvent{-1, "DTMF"};
 constexpr ListItem kTimerEvents[] = {{-1, "Timer 1"}, {-1, "Timer 2"}, {-1, "Timer 3"}, {-1, "Timer 4"}};
 
@@ -39,13 +51,13 @@ void basic_layout(const ModelInfo& model, ModelLayout& layout)
         layout.incoming_call_phones = 4;
         layout.disabled_controls = model0_disabled_controls();
         layout.status_output_labels = {"OUT4 (+)", "OUT1 (-)", "OUT2 (-)"};
-        layout.status_output_caption_ids = 0;
+        layout.status_output_caption_ids = ids::kOutputOut4;
     } else {
         layout.basic_polarities = {kInputPolarities[0], kInputPolarities[1], kInputPolarities[2], kOff};
         layout.basic_types.assign(std::begin(kInputTypes), std::begin(kInputTypes) + kCountingType + 1);
         layout.events_page = true;
         layout.status_output_labels = {"OUT1 (+)", "OUT2 (-)", "OUT3 (-)"};
-        layout.status_output_caption_ids = 1;
+        layout.status_output_caption_ids = ids::kOutputOut1;
     }
 }
 
@@ -113,6 +125,16 @@ std::span<const ListItem> short_input_polarity_list()
 std::span<const ListItem> input_type_list()
 {
     return kInputTypes;
+}
+
+std::span<const ListItem> output_event_list()
+{
+    return kOutputEvents;
+}
+
+std::span<const ListItem> short_output_event_list()
+{
+    return kShortOutputEvents;
 }
 
 bool short_polarity_row(int code, int row)

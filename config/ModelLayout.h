@@ -86,6 +86,10 @@ ModelLayout model_layout(const ConfigImage& image);
 std::span<const ListItem> input_polarity_list();        // NO, NC, EOL, 2EOL/NC, 2EOL/NO, off
 std::span<const ListItem> short_input_polarity_list();  // NO, NC, off
 std::span<const ListItem> input_type_list();
+// Events of the output check lists before the model's additions (DTMF, timers); the short list
+// is that of the models with reduced editors.
+std::span<const ListItem> output_event_list();
+std::span<const ListItem> short_output_event_list();
 // Rows (from 1) whose polarity cell offers only the short list: 7 and 8, every row for model 6.
 bool short_polarity_row(int code, int row);
 

@@ -6,7 +6,7 @@
 #include "config/BlockLayout.h"
 #include "config/ConfigImage.h"
 #include "config/ImageFields.h"
-#include "config/ModelTable.h"
+#include "base/ModelTable.h"
 
 namespace lumtar {
 

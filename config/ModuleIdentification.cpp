@@ -2,8 +2,8 @@
 
 #include "config/ConfigImage.h"
 #include "config/ModelSetup.h"
-#include "config/ModelTable.h"
-#include "link/SessionInfo.h"
+#include "base/ModelTable.h"
+#include "base/SessionInfo.h"
 
 namespace lumtar {
 
@@ -16,17 +16,20 @@ std::array<std::uint8_t, 4> module_identification(const SessionInfo& session)
     return identification;
 }
 
-void adopt_module(ConfigImage& image, const SessionInfo& session)
+void adopt_module(ConfigImage& image, const SessionInfo& session, DetectionFlags* flags)
 {
     const int code = session.identity.model_code;
     apply_detected_model(image, code, session.ps_variant);
+    if (flags && !session.firmware_too_old && flags->take(code))
+        initialise_model(image, code);
+    // After the initialiser: the image keeps what the module said about itself.
     image.set_identification(module_identification(session));
-    if (!model_info(code).accessory_blocks)
-        return;
+    image.set_expander(session.expander);
     image.set_mms_present(session.extensions[0].present());
     image.set_keypad_present(1, session.extensions[1].present());
     image.set_keypad_present(2, session.extensions[2].present());
-    refresh_keypad_state(image, false);
+    if (model_info(code).accessory_blocks)
+        refresh_keypad_state(image, false);
 }
 
 }  // namespace lumtar

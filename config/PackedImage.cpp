@@ -6,7 +6,7 @@
 #include "config/BlockLayout.h"
 #include "config/ConfigImage.h"
 #include "config/Crc16.h"
-#include "config/ModelTable.h"
+#include "base/ModelTable.h"
 
 namespace lumtar {
 
@@ -32,24 +32,6 @@ PackedSegment records(BlockId id, int count)
 std::uint16_t PackedImage::checksum() const
 {
     return crc16_xmodem(data());
-}
-
-bool firmware_above_1_6(const std::array<std::uint8_t, 4>& identification)
-{
-    return identification[0] > '1' || identification[2] > '6';
-}
-
-bool sends_psu_messages(const ModelInfo& model, const std::array<std::uint8_t, 4>& identification)
-{
-    switch (model.psu_messages) {
-    case PsuMessagesRule::Never:
-        return false;
-    case PsuMessagesRule::FirmwareAbove16:
-        return firmware_above_1_6(identification);
-    case PsuMessagesRule::Always:
-        return true;
-    }
-    return false;
 }
 
 std::vector<PackedSegment> packed_layout(int model_code, const std::array<std::uint8_t, 4>& identification)
@@ -85,7 +67,7 @@ std::vector<PackedSegment> packed_layout(int model_code, const std::array<std::u
         layout.push_back(whole(BlockId::ExpanderInputs));
     if (model->common_settings)
         layout.push_back(whole(BlockId::Common));
-    if (sends_psu_messages(*model, identification))
+    if (serves_power_supply(*model, identification))
         layout.push_back(whole(BlockId::PsuMessages));
     if (model->accessory_blocks) {
         layout.push_back(whole(BlockId::Options2));

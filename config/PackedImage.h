@@ -44,12 +44,6 @@ struct PackedSegment {
     std::uint16_t length;
 };
 
-// Firmware above 1.6: the first identification character above "1" or the third above "6".
-bool firmware_above_1_6(const std::array<std::uint8_t, 4>& identification);
-
-// Whether the power-supply messages travel for this model and module identification.
-bool sends_psu_messages(const ModelInfo& model, const std::array<std::uint8_t, 4>& identification);
-
 // The segments of the packed image, in order, for a model code and the module identification
 // (which only matters for model 1). Empty for an unknown code.
 std::vector<PackedSegment> packed_layout(int model_code, const std::array<std::uint8_t, 4>& identification);

@@ -6,7 +6,7 @@
 #include "config/ConfigImage.h"
 #include "config/Gsm7.h"
 #include "config/ImageFields.h"
-#include "config/ModelTable.h"
+#include "base/ModelTable.h"
 #include "config/PackedImage.h"
 
 namespace lumtar {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/MessageKeys.h"
 #include "config/ConfigImage.h"
 #include "config/ImageFields.h"
 #include "config/PackedMessages.h"
@@ -21,7 +22,7 @@ std::optional<int> write_pin_problem(const ConfigImage& image)
     const bool pin_short = image.view(BlockId::Options).text(fields::options::sim_pin).size() < kPinMinimum;
     if (!pin_required || !pin_short)
         return std::nullopt;
-    return image.pin_confirmed() ? kWrongPinMessage : kPinMissingMessage;
+    return image.pin_confirmed() ? ids::kWrongPin : ids::kPinMissing;
 }
 
 void zero_blocks_for_gather(ConfigImage& image)

@@ -10,13 +10,11 @@ class ConfigImage;
 // Rules of the configuration transfer that concern the image alone. The exchange with the
 // module uses them with build_packed_image / split_packed_image (PackedImage.h).
 
-inline constexpr int kPinMissingMessage = 114;  // "PIN code missing"
-inline constexpr int kWrongPinMessage = 116;    // "Wrong PIN code"
-
 // The PIN check before a write, on a gathered image: when the PIN is required (common byte
 // pin_required, i.e. "PIN code not required" unticked) and the SIM PIN has fewer than four
 // characters, the write stops with "PIN code missing" while the PIN-confirmed flag is clear
-// and with "Wrong PIN code" once it is set. Nothing when the write may go on.
+// and with "Wrong PIN code" once it is set (ids::kPinMissing, ids::kWrongPin). Nothing when the
+// write may go on.
 std::optional<int> write_pin_problem(const ConfigImage& image);
 
 // First step of gathering the editors into the image: zeroes the blocks the editors refill

@@ -3,21 +3,16 @@
 #include <exception>
 
 #include "link/LinkObserver.h"
-#include "link/SessionTexts.h"
-#include "status/CameraStatus.h"
-#include "status/IdleStatus.h"
-#include "status/KeypadStatus.h"
+#include "base/MessageKeys.h"
+#include "base/ModelTable.h"
 
 namespace lumtar {
 
 namespace {
 
-using namespace session_texts;
-
 constexpr std::uint32_t kWaitRoundMs = 100;
 constexpr std::uint32_t kPollTimeoutMs = 300;
 constexpr std::uint32_t kAfterPollMs = 200;
-constexpr std::uint32_t kUnitTimeoutMs = 300;
 
 }  // namespace
 
@@ -39,6 +34,11 @@ void Komunikacja::set_scan(std::unique_ptr<PortScan> scan)
 void Komunikacja::set_operation(int code, OperationHandler handler)
 {
     operations_.set(code, std::move(handler));
+}
+
+void Komunikacja::set_idle_hook(std::shared_ptr<IdleRoundHook> hook)
+{
+    idle_hook_ = std::move(hook);
 }
 
 void Komunikacja::start()
@@ -88,7 +88,7 @@ OperationContext Komunikacja::context(Primitives& io)
 
 void Komunikacja::report_error(const Message& text)
 {
-    observer_.message_box(BoxKind::Error, Message::key(kErrorTitle), text);
+    observer_.message_box(BoxKind::Error, Message::key(ids::kErrorTitle), text);
 }
 
 void Komunikacja::run()
@@ -117,7 +117,7 @@ void Komunikacja::run()
                 port_error_shown = identity && run_session(*identity);
             } catch (const ECommError& error) {
                 if (!port_error_shown)
-                    report_error(Message::key(kSerialPortError).then_text(error.describe()));
+                    report_error(Message::key(ids::kSerialPortError).then_text(error.describe()));
                 port_error_shown = true;
             }
         }
@@ -140,7 +140,7 @@ std::optional<RawIdentity> Komunikacja::wait_round()
 
     observer_.gauge_visible(false);
     observer_.waiting_for_module();
-    observer_.status(0, Message::key(kWaitingForModule));
+    observer_.status(0, Message::key(ids::kWaitingForModule));
     Primitives io = make_io();
     io.pumped_wait(kWaitRoundMs);
 
@@ -149,7 +149,7 @@ std::optional<RawIdentity> Komunikacja::wait_round()
     case Handshake::Accepted:
         return identity;
     case Handshake::NotHeard:
-        report_error(Message::key(kCableProblem));
+        report_error(Message::key(ids::kCableProblem));
         silence_ = kSilenceLimit;
         return std::nullopt;
     case Handshake::NoAnnouncement:
@@ -174,7 +174,7 @@ bool Komunikacja::run_session(const RawIdentity& identity)
         while (session_continues())
             step();
     } catch (const ECommError& error) {
-        report_error(Message::key(kSerialPortError).then_text(error.describe()));
+        report_error(Message::key(ids::kSerialPortError).then_text(error.describe()));
         serial_error = true;
     } catch (const StopRequested&) {
         // Ends the session below, then the run loop sees the stop.
@@ -228,6 +228,28 @@ void Komunikacja::finish_session()
     }
 }
 
+bool Komunikacja::connect(std::uint32_t wait_ms)
+{
+    const std::uint64_t deadline = clock_.now_ms() + wait_ms;
+    while (wait_ms == 0 || clock_.now_ms() < deadline) {
+        if (const std::optional<RawIdentity> identity = wait_round()) {
+            begin_session(*identity);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Komunikacja::run_until_idle(int most_steps)
+{
+    for (int i = 0; i < most_steps && session_continues(); ++i) {
+        step();
+        if (current_ == op::kIdle && queue_.empty())
+            return true;
+    }
+    return false;
+}
+
 void Komunikacja::record_poll(bool answered)
 {
     silence_ = answered ? 0 : silence_ + 1;
@@ -241,40 +263,17 @@ void Komunikacja::idle_round(Primitives& io)
         return;
     }
     record_poll(true);
-    const int model = session_.identity.model_code;
-    const IdleStatus status = read_idle_status(io, model);
-    observer_.idle_status(status.raw.data(), status.raw.size());
-    observer_.live_status(status);
+    if (idle_hook_)
+        idle_hook_->poll_answered(io, session_);
     io.pumped_wait(kAfterPollMs);
-    if (model != 0 && ++idle_rounds_ % kGsmStatusEvery == 0) {
+    if (!idle_hook_)
+        io.port().discard(io.port().bytes_waiting());
+    if (model_info(session_.identity.model_code).phone_queries && ++idle_rounds_ % kGsmStatusEvery == 0) {
         idle_rounds_ = 1;
         current_ = op::kGsmStatus;
     }
-    poll_units(io);
-}
-
-// The attached units answer their own polls; a missing acknowledgement is not an error, their
-// readers take whatever came.
-void Komunikacja::poll_units(Primitives& io)
-{
-    if (session_.power_supply && session_.power_supply->connected()) {
-        io.send('h');
-        io.await_byte('H', kUnitTimeoutMs);
-        PowerSupplyStatus status = read_power_supply_status(io);
-        status.link = power_supply_.update(status.present());
-        observer_.power_supply_status(status);
-    }
-    const auto& extensions = session_.extensions;
-    if (extensions[0].present()) {
-        io.send('%');
-        io.await_byte('%', kUnitTimeoutMs);
-        observer_.camera_status(read_camera_status(io));
-    }
-    if (extensions[1].present() || extensions[2].present()) {
-        io.send('?');
-        io.await_byte('?', kUnitTimeoutMs);
-        observer_.keypad_status(read_keypad_status(io));
-    }
+    if (idle_hook_)
+        idle_hook_->poll_units(io, session_);
 }
 
 }  // namespace lumtar

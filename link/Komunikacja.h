@@ -8,14 +8,14 @@
 #include <thread>
 
 #include "link/CommPort.h"
+#include "link/IdleRoundHook.h"
 #include "link/OperationQueue.h"
 #include "link/OperationTable.h"
 #include "link/PortScan.h"
 #include "link/Primitives.h"
 #include "link/Session.h"
-#include "link/SessionInfo.h"
 #include "link/WorkerClock.h"
-#include "status/PowerSupplyStatus.h"
+#include "base/SessionInfo.h"
 
 namespace lumtar {
 
@@ -28,7 +28,7 @@ class LinkObserver;
 //
 // Thread use: enqueue(), queue(), session_active(), data-call mode, port() and the stop
 // request may be used from any thread; the steps only from the thread that runs them.
-class Komunikacja {
+class Komunikacja final : public WorkerView {
 public:
     static constexpr int kSilenceLimit = 5;
     static constexpr int kGsmStatusEvery = 20;
@@ -44,6 +44,9 @@ public:
     // Plugs an operation in (codes 1..24; the idle round, code 0, is the worker's own). Set
     // the operations before start().
     void set_operation(int code, OperationHandler handler);
+    // The live-status readers of the idle round. Without them the round throws away what the
+    // module sent after its answer, so that the next poll starts clean.
+    void set_idle_hook(std::shared_ptr<IdleRoundHook> hook);
 
     void start();
     // Asks the worker to stop; every wait ends within a few milliseconds.
@@ -54,10 +57,11 @@ public:
     // The thread has ended by itself (a scan that found nothing) or after a stop.
     bool finished() const { return finished_.load(); }
 
-    bool enqueue(int code);
+    bool enqueue(int code) override;
+    void clear_queue() override { queue_.clear(); }
     OperationQueue& queue() { return queue_; }
     bool session_active() const { return session_active_.load(); }
-    bool data_call_mode() const { return data_call_.load(); }
+    bool data_call_mode() const override { return data_call_.load(); }
     void set_data_call_mode(bool on) { data_call_.store(on); }
     std::shared_ptr<TCommPort> port() const;
 
@@ -75,6 +79,13 @@ public:
     bool session_continues() const;
     void finish_session();
 
+    // For a command that drives the worker on its own thread instead of start(): wait rounds
+    // until a module's session has opened; false when none had by the deadline (0: none).
+    bool connect(std::uint32_t wait_ms);
+    // Then the steps until the worker idles again with nothing queued; false when the session
+    // ended on the way or the steps ran out (an idle session would poll for ever).
+    bool run_until_idle(int most_steps);
+
     // Counts an idle poll: answered resets the silence counter, unanswered adds one.
     void record_poll(bool answered);
     int silence() const { return silence_; }
@@ -85,7 +96,6 @@ private:
     Primitives make_io();
     OperationContext context(Primitives& io);
     void idle_round(Primitives& io);
-    void poll_units(Primitives& io);
     void report_error(const Message& text);
     void run_firmware_update();
 
@@ -96,6 +106,7 @@ private:
     std::shared_ptr<TCommPort> port_;
     std::unique_ptr<PortScan> scan_;
     OperationTable operations_;
+    std::shared_ptr<IdleRoundHook> idle_hook_;
     OperationQueue queue_;
     std::atomic<bool> finished_{false};
     std::atomic<bool> session_active_{false};
@@ -106,7 +117,6 @@ private:
     int current_ = op::kIdle;
     int silence_ = 0;
     int idle_rounds_ = 0;
-    PowerSupplyMonitor power_supply_;
     std::jthread thread_;
 };
 

@@ -4,20 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "link/Message.h"
-#include "link/SessionInfo.h"
+#include "base/Message.h"
+#include "base/SessionInfo.h"
 
 namespace lumtar {
 
-struct IdleStatus;
-struct GsmStatus;
-struct PowerSupplyStatus;
-struct CameraStatus;
-struct KeypadStatus;
-
 enum class BoxKind { Error, Information, Warning };
 
-// Everything the worker has to say to the user goes through this interface. The window posts
+// What the worker and every operation have to say to the user: status texts, gauge, boxes,
+// questions, the connection log and the session's events. Each operation family reports its
+// results through a sink of its own (ConfigurationHost, StatusSink, ...). The window posts
 // each call to its own thread; the command line prints. Only question() and the hand-overs
 // block the worker until the user interface has answered.
 class LinkObserver {
@@ -42,14 +38,6 @@ public:
     virtual void session_ended() = 0;
     // The port scan found a module on this device and holds it open.
     virtual void scan_found(const std::string& device) { (void)device; }
-    // An answered idle poll; raw status bytes for the live view.
-    virtual void idle_status(const std::uint8_t* bytes, std::size_t count) { (void)bytes; (void)count; }
-    // The same poll decoded, and the status messages of the GSM phone and the attached units.
-    virtual void live_status(const IdleStatus& status) { (void)status; }
-    virtual void gsm_status(const GsmStatus& status) { (void)status; }
-    virtual void power_supply_status(const PowerSupplyStatus& status) { (void)status; }
-    virtual void camera_status(const CameraStatus& status) { (void)status; }
-    virtual void keypad_status(const KeypadStatus& status) { (void)status; }
     // The port scan starts on these devices (the port box shows them), or found no module.
     virtual void scan_ports_listed(const std::vector<std::string>& devices) { (void)devices; }
     virtual void scan_failed() {}

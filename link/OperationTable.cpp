@@ -1,27 +1,10 @@
 #include "link/OperationTable.h"
 
-#include "link/LinkObserver.h"
 #include "link/Primitives.h"
-#include "link/SessionInfo.h"
-#include "status/GsmStatus.h"
 
 namespace lumtar {
 
 namespace {
-
-constexpr int kNotAnswering = 190;  // "Module is not answering....."
-constexpr std::uint32_t kGsmStatusTimeoutMs = 3000;
-
-FollowUp gsm_status(OperationContext& context)
-{
-    context.io.send('p');
-    if (!context.io.await_byte('P', kGsmStatusTimeoutMs)) {
-        context.observer.status(0, Message::key(kNotAnswering));
-        return follow_up(context);
-    }
-    context.observer.gsm_status(read_gsm_status(context.io, context.session.identity.model_code));
-    return follow_up(context);
-}
 
 FollowUp end_byte(OperationContext& context)
 {
@@ -33,7 +16,6 @@ FollowUp end_byte(OperationContext& context)
 
 OperationTable::OperationTable()
 {
-    handlers_[op::kGsmStatus] = gsm_status;
     handlers_[op::kEndByte] = end_byte;
 }
 

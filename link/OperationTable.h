@@ -7,10 +7,10 @@
 
 namespace lumtar {
 
-// The worker's operation table: one handler per operation code. The worker fills the entries
-// that belong to the link itself (the GSM status, the end-of-session byte, the codes that do
-// nothing); the subsystems plug in their own (configuration, events, direct commands, picture,
-// modem, firmware). An entry nobody filled does nothing and follows up as usual.
+// The worker's operation table: one handler per operation code. The worker fills the entry
+// that belongs to the link itself (the end-of-session byte); the operation families plug in
+// their own (status, configuration, events, direct commands, picture, modem, firmware). An
+// entry nobody filled does nothing and follows up as usual.
 class OperationTable {
 public:
     OperationTable();

@@ -1,12 +1,20 @@
 #include "link/Operations.h"
 
-#include "link/Komunikacja.h"
+#include "link/LinkObserver.h"
 
 namespace lumtar {
 
+void OperationContext::report(BoxKind kind, const Message& title, const Message& text) const
+{
+    if (data_call())
+        observer.connection_log(text);
+    else
+        observer.message_box(kind, title, text);
+}
+
 FollowUp follow_up(const OperationContext& context)
 {
-    return {context.worker.data_call_mode() ? op::kRemoteIdle : op::kIdle, true};
+    return {context.data_call() ? op::kRemoteIdle : op::kIdle, true};
 }
 
 }  // namespace lumtar

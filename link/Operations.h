@@ -5,10 +5,11 @@
 
 namespace lumtar {
 
-class Komunikacja;
 class LinkObserver;
+class Message;
 class Primitives;
 struct SessionInfo;
+enum class BoxKind;
 
 // Operation codes: what the user interface queues for the worker, and what operations leave
 // behind as their follow-up.
@@ -45,12 +46,28 @@ struct FollowUp {
     bool queued = true;
 };
 
+// What an operation may ask of the worker that runs it: its queue and its flags, nothing more.
+class WorkerView {
+public:
+    virtual ~WorkerView() = default;
+    // False when the queue was full and the code was dropped.
+    virtual bool enqueue(int code) = 0;
+    virtual void clear_queue() = 0;
+    // A GSM data call carries the session: second command bytes, outcomes to the connection log.
+    virtual bool data_call_mode() const = 0;
+};
+
 // Everything an operation may use while it runs on the worker.
 struct OperationContext {
     Primitives& io;
     LinkObserver& observer;
     const SessionInfo& session;
-    Komunikacja& worker;  // queue, data-call mode, silence counter
+    WorkerView& worker;
+
+    bool data_call() const { return worker.data_call_mode(); }
+    // An outcome the user has to see: a message box, or during a data call a line of the
+    // connection log, where nobody sits at the module's side to close a box.
+    void report(BoxKind kind, const Message& title, const Message& text) const;
 };
 
 // An operation's exchange with the module. ECommError may leave it: the worker then ends the

@@ -1,5 +1,6 @@
 #include "link/PortScan.h"
 
+#include "base/MessageKeys.h"
 #include "link/LinkObserver.h"
 #include "link/Primitives.h"
 #include "platform/Clock.h"
@@ -8,13 +9,6 @@
 namespace lumtar {
 
 namespace {
-
-constexpr int kStartScanning = 305;  // "I start scanning, press the button on the module PR"
-constexpr int kOpeningPort = 306;    // "I open the port number:"
-constexpr int kPortBusy = 307;       // " is busy"
-constexpr int kModuleFound = 309;    // "Module found on port:"
-constexpr int kNoModule = 310;       // "No module found, try again"
-constexpr int kCableProblem = 161;   // "Problem with the cable communication"
 
 constexpr int kPasses = 2;
 constexpr int kAttempts = 10;
@@ -50,7 +44,7 @@ std::optional<ScanResult> PortScan::run(Clock& clock, LinkObserver& observer) co
 {
     const std::vector<std::string> devices = lister_();
     observer.scan_ports_listed(devices);
-    observer.status(0, Message::key(kStartScanning));
+    observer.status(0, Message::key(ids::kStartScanning));
     observer.gauge_visible(true);
     observer.gauge(0);
     clock.sleep_ms(kStartPauseMs);
@@ -65,7 +59,7 @@ std::optional<ScanResult> PortScan::run(Clock& clock, LinkObserver& observer) co
                 return found;
         }
     }
-    observer.status(0, Message::key(kNoModule));
+    observer.status(0, Message::key(ids::kNoModule));
     observer.gauge_visible(false);
     clock.sleep_ms(kAfterNothingMs);
     return std::nullopt;
@@ -74,12 +68,12 @@ std::optional<ScanResult> PortScan::run(Clock& clock, LinkObserver& observer) co
 std::optional<ScanResult> PortScan::try_port(const std::string& device, Clock& clock, LinkObserver& observer) const
 {
     std::unique_ptr<TCommPort> port = factory_(device);
-    observer.status(0, Message::key(kOpeningPort).then_text(device));
+    observer.status(0, Message::key(ids::kOpeningPort).then_text(device));
     try {
         port->set_port_name(device);
         port->open();
     } catch (const ECommError&) {
-        observer.status(0, Message::text(device).then(kPortBusy));
+        observer.status(0, Message::text(device).then(ids::kPortBusy));
         port.reset();
         clock.sleep_ms(kAfterBusyMs);
         return std::nullopt;
@@ -92,11 +86,11 @@ std::optional<ScanResult> PortScan::try_port(const std::string& device, Clock& c
             RawIdentity identity{};
             const Handshake result = try_handshake(io, identity, true);
             if (result == Handshake::NotHeard) {
-                observer.status(0, Message::key(kCableProblem));
+                observer.status(0, Message::key(ids::kCableProblem));
                 break;
             }
             if (result == Handshake::Accepted) {
-                observer.status(0, Message::key(kModuleFound).then_text(device));
+                observer.status(0, Message::key(ids::kModuleFound).then_text(device));
                 observer.gauge_visible(false);
                 clock.sleep_ms(kAfterFoundMs);
                 return ScanResult{std::move(port), device, identity};

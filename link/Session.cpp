@@ -5,14 +5,14 @@
 #include <optional>
 #include <string_view>
 
-#include "config/ModelTable.h"
-#include "link/SessionTexts.h"
+#include "base/MessageKeys.h"
+#include "base/ModelTable.h"
 
 namespace lumtar {
 
 namespace {
 
-using namespace session_texts;
+
 
 constexpr std::string_view kReply = "AT+PCPROG\r\nOK\r\n";
 constexpr std::size_t kLineCapacity = 11;
@@ -38,21 +38,6 @@ std::string printable(const std::uint8_t* bytes, std::size_t count)
 std::uint8_t read_flag(TCommPort& port)
 {
     return port.read_byte().value_or(0);
-}
-
-bool reads_ps_byte(const ModuleIdentity& identity)
-{
-    switch (identity.model_code) {
-    case 2: case 3: case 4: case 6: return true;
-    case 5: return identity.bytes[0] > '2';
-    default: return false;
-    }
-}
-
-bool reads_power_supply(const ModuleIdentity& identity)
-{
-    return identity.model_code != 0 &&
-           (identity.bytes[0] > '1' || identity.bytes[2] > '6' || identity.model_code > 1);
 }
 
 PowerSupplyDescriptor read_power_supply(TCommPort& port)
@@ -129,31 +114,47 @@ SessionInfo open_session(Primitives& io, const RawIdentity& raw, LinkObserver& o
     info.identity = decode_identity(raw);
     const ModuleIdentity& identity = info.identity;
 
-    if (reads_ps_byte(identity)) {
+    const ModelInfo& model = model_info(identity.model_code);
+    const bool ps_byte_sent = model.ps_byte == PsByteRule::Always ||
+                              (model.ps_byte == PsByteRule::Firmware3 && identity.bytes[0] > '2');
+    if (ps_byte_sent) {
         info.ps_variant = read_flag(port) != 0;
-    } else if (identity.model_code == 5) {
+    } else if (model.ps_byte == PsByteRule::Firmware3) {
         info.firmware_too_old = true;
-        observer.message_box(BoxKind::Warning, Message::key(kInformationTitle), Message::key(kOldFirmware));
+        observer.message_box(BoxKind::Warning, Message::key(ids::kInformationTitle), Message::key(ids::kOldFirmware));
     }
-    if (reads_power_supply(identity))
+    if (serves_power_supply(model, identity.bytes))
         info.power_supply = read_power_supply(port);
-    if (identity.model_code == 5)
+    if (model.extension_units)
         read_extensions(port, info);
 
     const std::string version = printable(identity.bytes.data(), identity.bytes.size());
-    observer.status(1, Message::key(kHard).then_text(std::string(model_info(identity.model_code).name))
-                           .then(kSoft).then_text(version));
-    observer.status(0, Message::key(identity.model_recognised ? kEstablished : kConnectionTrouble));
+    observer.status(1, Message::key(ids::kHard).then_text(std::string(model.name))
+                           .then(ids::kSoft).then_text(version));
+    observer.status(0, Message::key(identity.model_recognised ? ids::kEstablished : ids::kConnectionTrouble));
     observer.session_opened(info);
     io.pumped_wait(100);
 
-    if (identity.model_code != 0) {
+    if (model.phone_queries) {
         if (const auto firmware = read_phone_firmware(io)) {
             info.phone_firmware = *firmware;
-            observer.status(0, Message::key(kPhoneFirmware).then_text(*firmware));
+            observer.status(0, Message::key(ids::kPhoneFirmware).then_text(*firmware));
         }
     }
     return info;
+}
+
+void say_goodbye(TCommPort& port, Clock& clock)
+{
+    constexpr std::uint32_t kGoodbyePauseMs = 500;
+    for (int i = 0; i < 2; ++i) {
+        try {
+            port.write_byte('e');
+        } catch (const ECommError&) {
+            // Nobody left to tell; the pause keeps the timing all the same.
+        }
+        clock.sleep_ms(kGoodbyePauseMs);
+    }
 }
 
 void end_session(Primitives& io, LinkObserver& observer)

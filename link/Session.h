@@ -6,7 +6,7 @@
 
 #include "link/LinkObserver.h"
 #include "link/Primitives.h"
-#include "link/SessionInfo.h"
+#include "base/SessionInfo.h"
 
 namespace lumtar {
 
@@ -28,6 +28,10 @@ ModuleIdentity decode_identity(const RawIdentity& raw);
 // Reads the session descriptors after an accepted identity, in the module's order, and tells
 // the observer what the user sees (status texts, the old-firmware warning, session_opened).
 SessionInfo open_session(Primitives& io, const RawIdentity& raw, LinkObserver& observer);
+
+// The goodbye that ends a module's session from our side: "e", a pause, "e", a pause. A port
+// that fails meanwhile is no error: the link goes down all the same.
+void say_goodbye(TCommPort& port, Clock& clock);
 
 // Session end: the observer learns that the link is down; a short pause follows.
 void end_session(Primitives& io, LinkObserver& observer);

@@ -12,7 +12,7 @@ mkdir -p "$run"
 for f in smscenter.txt mmscdata.txt; do
   [ -f "$run/$f" ] || cp "$top/data/$f" "$run/$f"
 done
-cp "$top/app/catalogue/Lumtar.sil" "$run/Lumtar.sil"
+cp "$top/base/Lumtar.sil" "$run/Lumtar.sil"
 cd "$run"
 if (($#)); then
   exec "$top/build/app/lumtar" "$@"

@@ -2,13 +2,13 @@
 
 #include <array>
 
+#include "base/ModelTable.h"
 #include "link/Primitives.h"
 
 namespace lumtar {
 
 namespace {
 
-constexpr int kExtendedModel = 5;
 // The line reader takes only what has arrived; the operator's name follows the fixed bytes
 // without a pause, so give its first byte the port's own gap time to come in.
 constexpr std::uint32_t kLineStartMs = 250;
@@ -16,7 +16,7 @@ constexpr std::uint32_t kLineStartStepMs = 2;
 
 std::size_t head_length(int model_code)
 {
-    return model_code == kExtendedModel ? 4 : 2;
+    return model_info(model_code).gsm_status_extended ? 4 : 2;
 }
 
 }  // namespace
@@ -37,7 +37,7 @@ GsmStatus decode_gsm_status(int model_code, const std::uint8_t* head, std::strin
     status.status_byte = head[0];
     status.logged_in = head[0] != 0;
     status.signal = status.logged_in ? head[1] : 0;
-    if (model_code == kExtendedModel) {
+    if (model_info(model_code).gsm_status_extended) {
         status.extended = true;
         status.temperature = static_cast<std::int8_t>(head[2]);
         status.gprs = head[3] != 0;

@@ -1,5 +1,6 @@
 #include "status/IdleStatus.h"
 
+#include "base/ModelTable.h"
 #include "link/Primitives.h"
 
 namespace lumtar {
@@ -16,24 +17,26 @@ struct Layout {
     int hook = -1;
     int dtmf = -1;
     bool supply = true;
+    Lamp set_bit = Lamp::Green;       // input bits: the lamps of a set and a clear bit
+    Lamp clear_bit = Lamp::Red;
 };
 
 const Layout& layout(int model_code)
 {
-    static const Layout kModel0{{1}, true, 8, -1, -1, -1, false};
-    static const Layout kModel1{{1}, true, 8, -1, -1, -1, true};
-    static const Layout kModels246{{9}, false, 8, 8, -1, -1, true};
-    static const Layout kModel3{{11}, false, 8, 8, 9, 10, true};
-    static const Layout kModel5{{9, 4}, false, 12, 12, -1, -1, true};
-    switch (model_code) {
-    case 1: return kModel1;
-    case 2:
-    case 4:
-    case 6: return kModels246;
-    case 3: return kModel3;
-    case 5: return kModel5;
-    default: return kModel0;
+    using enum IdleStatusForm;
+    static const Layout kInputBits{{1}, true, 8, -1, -1, -1, false, Lamp::Green, Lamp::Red};
+    static const Layout kInputBitsAndSupply{{1}, true, 8, -1, -1, -1, true, Lamp::Red, Lamp::Green};
+    static const Layout kInputStates{{9}, false, 8, 8, -1, -1, true};
+    static const Layout kInputStatesAndPhone{{11}, false, 8, 8, 9, 10, true};
+    static const Layout kTwelveInputStates{{9, 4}, false, 12, 12, -1, -1, true};
+    switch (model_info(model_code).idle_status) {
+    case InputBits: return kInputBits;
+    case InputBitsAndSupply: return kInputBitsAndSupply;
+    case InputStates: return kInputStates;
+    case InputStatesAndPhone: return kInputStatesAndPhone;
+    case TwelveInputStates: return kTwelveInputStates;
     }
+    return kInputBits;
 }
 
 std::size_t block_total(const Layout& l)
@@ -111,11 +114,10 @@ Lamp input_lamp(const IdleStatus& status, int index)
     if (index < 0 || index >= status.input_count)
         return Lamp::Unchanged;
     const std::uint8_t value = status.inputs[index];
-    switch (status.model_code) {
-    case 0: return value ? Lamp::Green : Lamp::Red;
-    case 1: return value ? Lamp::Red : Lamp::Green;
-    default: return value < 4 ? kStateLamps[value] : Lamp::Unchanged;
-    }
+    const Layout& l = layout(status.model_code);
+    if (l.input_bits)
+        return value ? l.set_bit : l.clear_bit;
+    return value < 4 ? kStateLamps[value] : Lamp::Unchanged;
 }
 
 }  // namespace lumtar

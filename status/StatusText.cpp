@@ -1,12 +1,12 @@
 #include "status/StatusText.h"
 
+#include "base/MessageKeys.h"
+
 namespace lumtar {
 
 namespace {
 
-constexpr int kMains[][2] = {{1, 185}, {0, 186}, {3, 298}};
-constexpr int kOpenLine = 362;
-constexpr int kShortLine = 363;
+constexpr int kMains[][2] = {{1, ids::kActive}, {0, ids::kMissing}, {3, ids::kNoPowerSupply}};
 constexpr std::uint16_t kOpenLineOhms = 64000;
 constexpr std::uint16_t kShortLineOhms = 100;
 
@@ -53,9 +53,9 @@ std::optional<Message> mains_text(std::uint8_t state)
 Message keypad_loop_text(std::uint16_t ohms)
 {
     if (ohms >= kOpenLineOhms)
-        return Message::key(kOpenLine);
+        return Message::key(ids::kOpenLine);
     if (ohms <= kShortLineOhms)
-        return Message::key(kShortLine);
+        return Message::key(ids::kShortLine);
     return Message::text(one_decimal(ohms, 1000));
 }
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "link/Message.h"
+#include "base/Message.h"
 
 namespace lumtar {
 

@@ -27,7 +27,7 @@
 #include "app/LinkController.h"
 #include "app/Prompter.h"
 #include "app/Tokno.h"
-#include "app/catalogue/Catalogue.h"
+#include "base/Catalogue.h"
 
 namespace {
 
@@ -184,7 +184,7 @@ int main(int argc, char** argv)
 
     // The window keeps its language in the working folder: give it a folder of its own.
     QTemporaryDir dir;
-    for (const char* file : {"data/smscenter.txt", "data/mmscdata.txt", "app/catalogue/Lumtar.sil"})
+    for (const char* file : {"data/smscenter.txt", "data/mmscdata.txt", "base/Lumtar.sil"})
         QFile::copy(QStringLiteral(LUMTAR_SOURCE_DIR "/") + file, dir.filePath(QFileInfo(file).fileName()));
     QDir::setCurrent(dir.path());
 

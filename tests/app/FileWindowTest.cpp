@@ -10,7 +10,7 @@
 #include "config/ImageFields.h"
 #include "config/KvxFile.h"
 #include "config/ModelSetup.h"
-#include "config/ModelTable.h"
+#include "base/ModelTable.h"
 #include "config/TransferRules.h"
 
 namespace lumtar {
@@ -100,7 +100,7 @@ private:
     }
 
 private slots:
-    void init() { enter({"data/smscenter.txt", "app/catalogue/Lumtar.sil"}); }
+    void init() { enter({"data/smscenter.txt", "base/Lumtar.sil"}); }
 
     void cleanup() { leave(); }
 

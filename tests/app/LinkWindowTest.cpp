@@ -58,7 +58,7 @@ private:
     }
 
 private slots:
-    void init() { enter({"data/smscenter.txt", "app/catalogue/Lumtar.sil"}); }
+    void init() { enter({"data/smscenter.txt", "base/Lumtar.sil"}); }
 
     void cleanup() { leave(); }
 

@@ -17,8 +17,8 @@
 #include "config/CodePage.h"
 #include "config/ImageFields.h"
 #include "config/KvxFile.h"
-#include "config/ModelTable.h"
-#include "link/SessionInfo.h"
+#include "base/ModelTable.h"
+#include "base/SessionInfo.h"
 
 namespace lumtar {
 namespace {
@@ -97,7 +97,7 @@ private:
 private slots:
     void init()
     {
-        enter({"data/smscenter.txt", "data/mmscdata.txt", "app/catalogue/Lumtar.sil"});
+        enter({"data/smscenter.txt", "data/mmscdata.txt", "base/Lumtar.sil"});
         if (QTest::currentTestFailed())
             return;
         Tokno::Options options;

@@ -9,7 +9,7 @@
 #include "app/TransferController.h"
 #include "app/WindowConfigurationHost.h"
 #include "config/CodePage.h"
-#include "config/ConfigOperations.h"
+#include "transfer/ConfigOperations.h"
 #include "config/ImageFields.h"
 #include "config/PhoneNumbers.h"
 #include "link/Komunikacja.h"
@@ -43,7 +43,7 @@ private:
 private slots:
     void init()
     {
-        enter({"data/smscenter.txt", "app/catalogue/Lumtar.sil"});
+        enter({"data/smscenter.txt", "base/Lumtar.sil"});
         if (QTest::currentTestFailed())
             return;
         prompter_->answer = false;

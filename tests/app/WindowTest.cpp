@@ -17,7 +17,7 @@ using test::readAll;
 // The shipped catalogue, as it stands beside the program.
 QByteArray shippedCatalogue()
 {
-    return readAll(QStringLiteral(LUMTAR_SOURCE_DIR "/app/catalogue/Lumtar.sil"));
+    return readAll(QStringLiteral(LUMTAR_SOURCE_DIR "/base/Lumtar.sil"));
 }
 
 // The shipped catalogue with the Italian texts of the given keys emptied.
@@ -53,7 +53,7 @@ private:
 private slots:
     void init()
     {
-        enter({"data/mmscdata.txt", "app/catalogue/Lumtar.sil"});
+        enter({"data/mmscdata.txt", "base/Lumtar.sil"});
         QVERIFY(test::writeAll(path("smscenter.txt"), smsCentres_));
     }
 

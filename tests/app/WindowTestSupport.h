@@ -24,7 +24,7 @@
 #include "app/StatusPanels.h"
 #include "app/Tokno.h"
 #include "app/UiText.h"
-#include "app/catalogue/Catalogue.h"
+#include "base/Catalogue.h"
 #include "config/ConfigImage.h"
 
 namespace lumtar::test {

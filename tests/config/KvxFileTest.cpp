@@ -10,11 +10,13 @@
 #include <unistd.h>
 
 #include "config/BlockLayout.h"
+#include "support/ChildProcess.h"
 #include "config/ConfigImage.h"
 #include "config/ImageFields.h"
 #include "config/KvxFile.h"
 #include "config/ModelSetup.h"
-#include "config/ModelTable.h"
+#include "base/MessageKeys.h"
+#include "base/ModelTable.h"
 
 namespace lumtar {
 namespace {
@@ -110,14 +112,14 @@ TEST_F(TemporaryFolder, SaveThenLoadKeepsEveryStoredByteForEveryModel)
         const auto path = folder_ / ("model" + std::to_string(model) + ".kvx");
         const kvx::Result save = kvx::save(path, saved);
         ASSERT_TRUE(save.ok) << save.detail;
-        EXPECT_EQ(save.message, kvx::kFileSaved);
+        EXPECT_EQ(save.message, ids::kFileSaved);
         EXPECT_EQ(save.detail, path.filename().string());
         EXPECT_EQ(std::filesystem::file_size(path), 7690u);
 
         ConfigImage loaded;
         const kvx::Result load = kvx::load(path, loaded);
         ASSERT_TRUE(load.ok) << load.detail;
-        EXPECT_EQ(load.message, kvx::kFileReadSucceeded);
+        EXPECT_EQ(load.message, ids::kFileReadSucceeded);
         EXPECT_EQ(load.version, 10);
         EXPECT_EQ(load.detail, "3.71");
         EXPECT_EQ(kvx::encode(loaded), kvx::encode(saved)) << "model " << model;
@@ -160,7 +162,7 @@ TEST(KvxDecode, MagicIsRequiredFrom996Bytes)
     bytes[2] = 'X';
     const kvx::Result refused = kvx::decode(bytes, image);
     EXPECT_FALSE(refused.ok);
-    EXPECT_EQ(refused.message, kvx::kNotConfigurationFile);
+    EXPECT_EQ(refused.message, ids::kNotConfigurationFile);
     EXPECT_EQ(image, before);
 
     bytes[2] = 'R';
@@ -235,15 +237,15 @@ TEST(KvxDecode, RefusedFilesChangeNothing)
         int message;
     };
     std::vector<Case> cases;
-    cases.push_back({"one byte short", kvx::encode(file_image), kvx::kFileReadError});
+    cases.push_back({"one byte short", kvx::encode(file_image), ids::kFileReadError});
     cases.back().bytes.pop_back();
-    cases.push_back({"ends inside the object description", kvx::encode(file_image), kvx::kFileReadError});
+    cases.push_back({"ends inside the object description", kvx::encode(file_image), ids::kFileReadError});
     cases.back().bytes.resize(1500);
-    cases.push_back({"shorter than the old format", kvx::encode(file_image), kvx::kFileReadError});
+    cases.push_back({"shorter than the old format", kvx::encode(file_image), ids::kFileReadError});
     cases.back().bytes.resize(500);
-    cases.push_back({"version 11", kvx::encode(file_image), kvx::kIncorrectVersion});
+    cases.push_back({"version 11", kvx::encode(file_image), ids::kIncorrectFileVersion});
     cases.back().bytes[kVersionAt] = 11;
-    cases.push_back({"unknown model", kvx::encode(file_image), kvx::kFileReadError});
+    cases.push_back({"unknown model", kvx::encode(file_image), ids::kFileReadError});
     cases.back().bytes[kModelAt] = 9;
     cases.push_back({"model 5 in a version-8 file", file_of_version(file_image, 8), -1});
 
@@ -283,7 +285,7 @@ TEST_F(TemporaryFolder, LoadReportsAMissingFile)
     ConfigImage image;
     const kvx::Result result = kvx::load(folder_ / "missing.kvx", image);
     EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.message, kvx::kFileReadError);
+    EXPECT_EQ(result.message, ids::kFileReadError);
 }
 
 TEST_F(TemporaryFolder, FailedSaveKeepsTheOldFile)
@@ -300,18 +302,16 @@ TEST_F(TemporaryFolder, FailedSaveKeepsTheOldFile)
         const rlimit limit{4000, 4000};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         const kvx::Result result = kvx::save(path, random_image(5, 15));
-        ::_exit(!result.ok && result.message == kvx::kFileSavingError && !result.detail.empty() ? 0 : 1);
+        ::_exit(!result.ok && result.message == ids::kFileSavingError && !result.detail.empty() ? 0 : 1);
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    // A child that hangs is killed at the time-out and counts as failed (-1).
+    EXPECT_EQ(test::detail::wait_exit(child, std::chrono::seconds(10)), 0);
     EXPECT_EQ(read_file(path), old_bytes);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1);  // no temporary left
 
     const kvx::Result into_missing_folder = kvx::save(folder_ / "no" / "such.kvx", random_image(2, 16));
     EXPECT_FALSE(into_missing_folder.ok);
-    EXPECT_EQ(into_missing_folder.message, kvx::kFileSavingError);
+    EXPECT_EQ(into_missing_folder.message, ids::kFileSavingError);
 }
 
 }  // namespace

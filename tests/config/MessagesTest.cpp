@@ -8,7 +8,7 @@
 #include "config/ConfigImage.h"
 #include "config/ImageFields.h"
 #include "config/ModelSetup.h"
-#include "config/ModelTable.h"
+#include "base/ModelTable.h"
 #include "config/PackedImage.h"
 #include "config/PackedMessages.h"
 #include "config/PhoneNumbers.h"

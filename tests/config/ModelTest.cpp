@@ -7,7 +7,7 @@
 #include "config/ImageFields.h"
 #include "config/ModelLayout.h"
 #include "config/ModelSetup.h"
-#include "config/ModelTable.h"
+#include "base/ModelTable.h"
 
 namespace lumtar {
 namespace {
@@ -278,6 +278,23 @@ TEST(ModelLayout, PagesAndGridsPerModel)
     EXPECT_TRUE(short_polarity_row(6, 1));
     EXPECT_FALSE(short_polarity_row(2, 6));
     EXPECT_TRUE(short_polarity_row(2, 7));
+}
+
+// The window's output check lists are output_event_list() and short_output_event_list(); every
+// model with an output grid must offer one of them first, so the window and the layouts agree.
+TEST(ModelLayout, OutputEventsStartWithTheSharedLists)
+{
+    int checked = 0;
+    for (int code = 0; code < kModelCount; ++code) {
+        const ModelLayout layout = model_layout(code, false, 8);
+        if (!layout.output_grid_page)
+            continue;
+        const auto shared = model_info(code).reduced_editors ? short_output_event_list() : output_event_list();
+        ASSERT_GE(layout.output_events.size(), shared.size()) << "model " << code;
+        EXPECT_TRUE(std::equal(shared.begin(), shared.end(), layout.output_events.begin())) << "model " << code;
+        ++checked;
+    }
+    EXPECT_EQ(checked, kModelCount - 2);  // all but the two basic models
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "config/ConfigImage.h"
 #include "config/Crc16.h"
 #include "config/ImageFields.h"
-#include "config/ModelTable.h"
+#include "base/ModelTable.h"
 #include "config/PackedImage.h"
 
 namespace lumtar {

@@ -5,20 +5,20 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "support/ChildProcess.h"
+#include "support/CliRun.h"
 #include "support/SimProcess.h"
 
 namespace lumtar {
 namespace {
 
-using test::ProcessResult;
+using test::CliRun;
 using test::SimProcess;
 
-ProcessResult info(const std::string& device, std::vector<std::string> extra = {}, const char* wait = "20")
+CliRun info(const std::string& device, std::vector<std::string> extra = {}, const char* wait = "20")
 {
-    std::vector<std::string> argv{LUMTAR_CLI, "--lang", "2", "info", "--port", device, "--wait", wait};
-    argv.insert(argv.end(), extra.begin(), extra.end());
-    return test::run_process(argv);
+    std::vector<std::string> arguments{"info", "--port", device, "--wait", wait};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    return test::run_cli(arguments);
 }
 
 struct ModelCase {
@@ -35,7 +35,7 @@ struct ModelCase {
 };
 
 struct Outcome {
-    ProcessResult run;
+    CliRun run;
     int sim_exit = -1;
 };
 
@@ -105,21 +105,21 @@ TEST(InfoCommand, PlainTextSummaryAndFailures)
         return info(sim.device(), {}, "1");
     });
 
-    const ProcessResult missing = info("/dev/lumtar-no-such-port");
+    const CliRun missing = info("/dev/lumtar-no-such-port");
     EXPECT_EQ(missing.exit_code, 1);
     EXPECT_NE(missing.err.find("Serial port error \nType:Port jest już otwarty - /dev/lumtar-no-such-port: "), std::string::npos) << missing.err;
 
-    const ProcessResult summary = text.get();
+    const CliRun summary = text.get();
     EXPECT_EQ(summary.exit_code, 0) << summary.err;
     for (const char* expected : {"Waiting for module ...", "Information: ", "Model: Vexa4.0+ (code 5)",
                                  "Firmware version: 2.90", "Extension keypad display 1: present"})
         EXPECT_NE(summary.out.find(expected), std::string::npos) << expected << "\n" << summary.out;
 
-    const ProcessResult cable = deaf.get();
+    const CliRun cable = deaf.get();
     EXPECT_EQ(cable.exit_code, 1);
     EXPECT_NE(cable.err.find("Problem with the cable communication"), std::string::npos) << cable.err;
 
-    const ProcessResult nobody = silent.get();
+    const CliRun nobody = silent.get();
     EXPECT_EQ(nobody.exit_code, 1);
     EXPECT_NE(nobody.err.find("No module announced itself"), std::string::npos) << nobody.err;
 }

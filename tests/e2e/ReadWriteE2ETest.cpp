@@ -1,40 +1,27 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "support/CliRun.h"
 #include "support/SimProcess.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using lumtar::test::CliRun;
+using lumtar::test::run_cli;
 using lumtar::test::SimProcess;
 
 std::vector<char> file_bytes(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Runs lumtar-cli with its output in a file; returns the exit code.
-int cli(const std::string& arguments, const fs::path& output)
-{
-    const std::string command = std::string(LUMTAR_CLI) + " --lang 2 " + arguments + " > " + output.string() + " 2>&1";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string text_of(const fs::path& path)
-{
-    const std::vector<char> bytes = file_bytes(path);
-    return {bytes.begin(), bytes.end()};
 }
 
 // The module's memory read into a file and written back from it is the same memory.
@@ -53,14 +40,14 @@ void read_then_write(int model)
     const std::vector<char> original = file_bytes(memory);
     ASSERT_FALSE(original.empty());
 
-    const int read = cli("read --port " + sim.device() + " -o " + config.string() + " --wait 20", folder / "read.txt");
-    ASSERT_EQ(read, 0) << text_of(folder / "read.txt");
+    const CliRun read = run_cli({"read", "--port", sim.device(), "-o", config.string(), "--wait", "20"});
+    ASSERT_EQ(read.exit_code, 0) << read.output();
     EXPECT_EQ(fs::file_size(config), 7690u);
-    EXPECT_NE(text_of(folder / "read.txt").find("Configuration read"), std::string::npos);
+    EXPECT_NE(read.output().find("Configuration read"), std::string::npos) << read.output();
 
-    const int write = cli("write --port " + sim.device() + " " + config.string() + " --wait 20", folder / "write.txt");
-    ASSERT_EQ(write, 0) << text_of(folder / "write.txt");
-    EXPECT_NE(text_of(folder / "write.txt").find("confirmed by the module"), std::string::npos);
+    const CliRun write = run_cli({"write", "--port", sim.device(), config.string(), "--wait", "20"});
+    ASSERT_EQ(write.exit_code, 0) << write.output();
+    EXPECT_NE(write.output().find("confirmed by the module"), std::string::npos) << write.output();
     EXPECT_EQ(file_bytes(memory), original);
     fs::remove_all(folder);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -40,8 +41,10 @@ TEST(OperationQueue, ConcurrentProducersAndConsumer)
     std::atomic<int> accepted{0};
     std::atomic<bool> producing{true};
     int taken = 0;
+    // Bounded, so that a queue that never looks empty fails the count instead of hanging.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     std::thread consumer([&] {
-        while (producing || !queue.empty())
+        while ((producing || !queue.empty()) && std::chrono::steady_clock::now() < deadline)
             if (queue.dequeue())
                 ++taken;
     });

@@ -4,13 +4,17 @@
 #include <map>
 #include <set>
 
-#include "RecordingObserver.h"
+#include "support/RecordingObserver.h"
 #include "link/Komunikacja.h"
 #include "link/PortScan.h"
 #include "sim/LoopbackDevice.h"
 #include "sim/SimModule.h"
+#include "status/StatusReaders.h"
 
 namespace lumtar::worker_test {
+
+using test::first_keys;
+using test::RecordingObserver;
 namespace {
 
 constexpr int kStartScanning = 305;
@@ -142,14 +146,20 @@ TEST(PortScan, WorkerOpensTheSessionOnThePortFound)
     ports.add("/dev/ttyUSB1", {});
     Komunikacja worker(ports.clock, ports.observer, nullptr);
     worker.set_scan(std::make_unique<PortScan>(ports.scan()));
+    install_status_readers(worker, ports.observer.status_sink());
     ports.observer.on_poll = [&](std::size_t polls) {
         if (polls == 3)
+            worker.request_stop();
+    };
+    // A session that never opens must not keep the test waiting.
+    ports.observer.on_waiting = [&](int rounds) {
+        if (rounds > 100)
             worker.request_stop();
     };
     worker.run();
     const auto record = ports.observer.snapshot();
     EXPECT_EQ(record.found, (std::vector<std::string>{"/dev/ttyUSB1"}));
-    EXPECT_EQ(record.sessions_opened, 1);
+    EXPECT_EQ(record.opened.size(), 1u);
     EXPECT_EQ(record.sessions_ended, 1);
     EXPECT_EQ(record.polls.size(), 3u);
     ASSERT_TRUE(worker.port());

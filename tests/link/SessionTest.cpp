@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "link/Session.h"
-#include "support/CapturingObserver.h"
+#include "support/RecordingObserver.h"
 #include "support/SimLine.h"
 
 namespace lumtar {
 namespace {
 
-using test::CapturingObserver;
+using test::RecordingObserver;
 using test::SimLine;
 
 const std::string kReply = "AT+PCPROG\r\nOK\r\n";
@@ -145,7 +145,7 @@ TEST(Session, OpeningReadsExactlyTheDescriptorsOfEachModel)
         SimLine line(options_for(c));
         RawIdentity identity{};
         ASSERT_EQ(wait_for_module(line, identity), Handshake::Accepted);
-        CapturingObserver observer;
+        RecordingObserver observer;
         const SessionInfo info = open_session(line.io, identity, observer);
 
         EXPECT_EQ(info.identity.model_code, c.model);
@@ -175,14 +175,14 @@ TEST(Session, OpeningTellsTheUserWhatWasFound)
     SimLine line(sim::SimOptions{});
     RawIdentity identity{};
     ASSERT_EQ(wait_for_module(line, identity), Handshake::Accepted);
-    CapturingObserver observer;
+    RecordingObserver observer;
     const SessionInfo info = open_session(line.io, identity, observer);
 
     ASSERT_EQ(observer.panel1.size(), 1u);
     EXPECT_EQ(observer.panel1[0], Message::key(140).then_text("Vexa4.0").then(164).then_text("3.71"));
-    ASSERT_EQ(observer.panel0.size(), 2u);
-    EXPECT_EQ(observer.panel0[0], Message::key(165));
-    EXPECT_EQ(observer.panel0[1], Message::key(166).then_text("10.01.112"));
+    ASSERT_EQ(observer.statuses.size(), 2u);
+    EXPECT_EQ(observer.statuses[0], Message::key(165));
+    EXPECT_EQ(observer.statuses[1], Message::key(166).then_text("10.01.112"));
     EXPECT_EQ(observer.events, (std::vector<std::string>{"status1:140", "status0:165", "opened", "status0:166"}));
     EXPECT_EQ(info.phone_firmware, "10.01.112");
 }
@@ -198,7 +198,7 @@ TEST(Session, OldFirmwareWarningAndUnknownModel)
         SimLine line(old);
         RawIdentity identity{};
         ASSERT_EQ(wait_for_module(line, identity), Handshake::Accepted);
-        CapturingObserver observer;
+        RecordingObserver observer;
         open_session(line.io, identity, observer);
         ASSERT_EQ(observer.boxes.size(), 1u);
         EXPECT_EQ(observer.boxes[0].kind, BoxKind::Warning);
@@ -209,11 +209,11 @@ TEST(Session, OldFirmwareWarningAndUnknownModel)
         SimLine line(unknown);
         RawIdentity identity{};
         ASSERT_EQ(wait_for_module(line, identity), Handshake::Accepted);
-        CapturingObserver observer;
+        RecordingObserver observer;
         const SessionInfo info = open_session(line.io, identity, observer);
         EXPECT_FALSE(info.identity.model_recognised);
         EXPECT_EQ(info.identity.model_code, 0);
-        EXPECT_EQ(observer.panel0.at(0), Message::key(110));
+        EXPECT_EQ(observer.statuses.at(0), Message::key(110));
         EXPECT_EQ(observer.panel1.at(0), Message::key(140).then_text("Vexa2.0PC").then(164).then_text("3!71"));
     }
 }
@@ -230,7 +230,7 @@ TEST(Session, DescriptorThatDoesNotArriveDescribesNoUnit)
         return 0;
     });
     line.arrive(std::string("\x00\x01" "12", 4), line.clock.now_ms());
-    CapturingObserver observer;
+    RecordingObserver observer;
     const SessionInfo info = open_session(line.io, identity, observer);
     ASSERT_TRUE(info.power_supply.has_value());
     EXPECT_FALSE(info.power_supply->connected());
@@ -239,7 +239,7 @@ TEST(Session, DescriptorThatDoesNotArriveDescribesNoUnit)
 TEST(Session, EndTellsTheObserverAndPauses)
 {
     SimLine line;
-    CapturingObserver observer;
+    RecordingObserver observer;
     end_session(line.io, observer);
     EXPECT_EQ(observer.events, std::vector<std::string>{"ended"});
     EXPECT_EQ(line.clock.now_ms(), 100u);

@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include "RecordingObserver.h"
 #include "link/Komunikacja.h"
 #include "platform/Clock.h"
 #include "sim/LoopbackDevice.h"
 #include "sim/SimModule.h"
+#include "status/StatusReaders.h"
+#include "support/RecordingObserver.h"
 
 namespace lumtar::worker_test {
+
+using test::first_keys;
+using test::RecordingObserver;
 
 // A worker on an open port whose far end is the simulated module, all in virtual time.
 struct WorkerBench {
@@ -18,6 +22,7 @@ struct WorkerBench {
         : module(std::move(options)), port(make_port()), worker(clock, observer, port)
     {
         port->open();
+        install_status_readers(worker, observer.status_sink());
     }
 
     std::shared_ptr<TCommPort> make_port()

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 #include "WorkerBench.h"
@@ -119,7 +120,7 @@ TEST(Worker, ModuleThatDoesNotHearTheReplyGivesTheCableMessage)
     EXPECT_EQ(record.boxes[0].title, Message::key(kErrorTitle));
     EXPECT_EQ(record.boxes[0].text, Message::key(kCableProblem));
     EXPECT_EQ(bench.worker.silence(), Komunikacja::kSilenceLimit);
-    EXPECT_EQ(record.sessions_opened, 0);
+    EXPECT_EQ(record.opened.size(), 0u);
 }
 
 TEST(Worker, SilenceCounterEndsTheSessionOnlyAtTheFifthUnansweredPoll)
@@ -271,8 +272,10 @@ TEST(Worker, StopEndsTheSessionAndTheThread)
 {
     WorkerBench bench;
     bench.worker.start();
-    while (bench.observer.snapshot().polls.size() < 3)
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (bench.observer.snapshot().polls.size() < 3 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::yield();
+    ASSERT_GE(bench.observer.snapshot().polls.size(), 3u);
     EXPECT_TRUE(bench.worker.session_active());
     bench.worker.stop();
     EXPECT_TRUE(bench.worker.finished());

@@ -9,6 +9,8 @@
 
 #include <array>
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -22,6 +24,7 @@ struct ProcessResult {
     int exit_code = -1;  // -1 when it did not exit normally
     std::string out;
     std::string err;
+    bool timed_out = false;  // still running at its deadline, so killed
 };
 
 namespace detail {
@@ -47,20 +50,34 @@ inline pid_t spawn(const std::vector<std::string>& argv, int out_fd, int err_fd)
     return pid;
 }
 
-inline int wait_exit(pid_t pid)
+// A child that has not ended within the time-out is killed; that counts as no normal exit.
+inline int wait_exit(pid_t pid, std::chrono::milliseconds timeout = std::chrono::seconds(10))
 {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR)
+    for (;;) {
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (done < 0 && errno != EINTR)
             return -1;
+        if (std::chrono::steady_clock::now() >= deadline)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    kill(pid, SIGKILL);
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return -1;
 }
 
 }  // namespace detail
 
-inline ProcessResult run_process(const std::vector<std::string>& argv)
+// The program is killed when it has not closed its output by the time-out.
+inline ProcessResult run_process(const std::vector<std::string>& argv,
+                                 std::chrono::milliseconds timeout = std::chrono::seconds(60))
 {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
     int out_pipe[2];
     int err_pipe[2];
     if (pipe2(out_pipe, O_CLOEXEC) != 0 || pipe2(err_pipe, O_CLOEXEC) != 0)
@@ -74,7 +91,13 @@ inline ProcessResult run_process(const std::vector<std::string>& argv)
     std::array<std::string*, 2> sinks{&result.out, &result.err};
     int open_pipes = 2;
     while (open_pipes > 0) {
-        if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR)
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            result.timed_out = true;
+            kill(pid, SIGKILL);
+            break;
+        }
+        if (poll(fds.data(), fds.size(), static_cast<int>(left.count())) < 0 && errno != EINTR)
             break;
         for (std::size_t i = 0; i < fds.size(); ++i) {
             if (fds[i].fd < 0 || fds[i].revents == 0)
@@ -90,6 +113,9 @@ inline ProcessResult run_process(const std::vector<std::string>& argv)
             }
         }
     }
+    for (const pollfd& entry : fds)
+        if (entry.fd >= 0)
+            close(entry.fd);
     result.exit_code = detail::wait_exit(pid);
     return result;
 }

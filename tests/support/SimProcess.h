@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -56,9 +57,14 @@ public:
 private:
     std::string read_first_line()
     {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         std::string line;
         pollfd entry{out_, POLLIN, 0};
-        while (poll(&entry, 1, 10'000) > 0) {
+        for (;;) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0 || poll(&entry, 1, static_cast<int>(left.count())) <= 0)
+                break;
             char c = 0;
             if (read(out_, &c, 1) != 1 || c == '\n')
                 break;

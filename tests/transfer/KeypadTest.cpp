@@ -2,12 +2,12 @@
 
 #include "TransferRig.h"
 #include "config/ImageFields.h"
-#include "config/TransferTexts.h"
+#include "base/MessageKeys.h"
 
 namespace lumtar::transfer_test {
 namespace {
 
-using namespace transfer_texts;
+using namespace ids;
 
 sim::SimOptions model5(bool first, bool second)
 {
@@ -34,9 +34,9 @@ TEST(KeypadTransfer, ConfigurationReadFetchesBothDisplays)
     EXPECT_EQ(record(image, 2), rig.memory.keypad(2));
     EXPECT_TRUE(rig.observer.shown(kKeypadReading1));
     EXPECT_TRUE(rig.observer.shown(kKeypadReading2));
-    EXPECT_EQ(rig.observer.statuses.back(), kRead);
+    EXPECT_EQ(rig.observer.status_keys().back(), kConfigRead);
     // One information box, after the second display; none after the configuration itself.
-    EXPECT_EQ(rig.observer.box_texts(), std::vector<int>{kReadBox});
+    EXPECT_EQ(rig.observer.box_texts(), std::vector<int>{kConfigReadBox});
 }
 
 TEST(KeypadTransfer, WriteSendsTheDisplaysBuffer)
@@ -50,7 +50,7 @@ TEST(KeypadTransfer, WriteSendsTheDisplaysBuffer)
 
     EXPECT_EQ(rig.memory.keypad(1), record(image, 1));
     EXPECT_EQ(rig.state->last_keypad_write(1), KeypadOutcome::Done);
-    EXPECT_EQ(rig.observer.statuses.back(), kKeypadSent1);
+    EXPECT_EQ(rig.observer.status_keys().back(), kKeypadSent1);
     EXPECT_EQ(rig.observer.box_texts(), std::vector<int>{kSavedBox});
 }
 
@@ -61,7 +61,7 @@ TEST(KeypadTransfer, DisplayThatDoesNotConfirmIsReported)
     rig.run({op::kKeypadWrite2});
 
     EXPECT_EQ(rig.state->last_keypad_write(2), KeypadOutcome::NotConfirmed);
-    EXPECT_EQ(rig.observer.statuses.back(), kKeypadSendProblem);
+    EXPECT_EQ(rig.observer.status_keys().back(), kKeypadSendProblem);
 }
 
 // The second display's buffer is checked like the first's: a short one is reported and not taken.
@@ -80,7 +80,7 @@ TEST(KeypadTransfer, ShortBufferOfEitherDisplayIsReportedAndNotTaken)
         rig.run({display == 1 ? op::kKeypadRead1 : op::kKeypadRead2});
 
         EXPECT_EQ(rig.state->last_keypad_read(display), KeypadOutcome::Incomplete);
-        EXPECT_EQ(rig.observer.statuses.back(), kKeypadBufferProblem);
+        EXPECT_EQ(rig.observer.status_keys().back(), kKeypadBufferProblem);
         EXPECT_EQ(record(rig.host.image(), display), std::vector<std::uint8_t>(616, 0));
     }
 }

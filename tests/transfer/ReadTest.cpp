@@ -2,15 +2,15 @@
 
 #include "TransferRig.h"
 #include "config/BlockForm.h"
-#include "config/ConfigRead.h"
+#include "transfer/ConfigRead.h"
 #include "config/ImageFields.h"
 #include "config/PackedImage.h"
-#include "config/TransferTexts.h"
+#include "base/MessageKeys.h"
 
 namespace lumtar::transfer_test {
 namespace {
 
-using namespace transfer_texts;
+using namespace ids;
 
 sim::SimOptions model(int code, bool keypad = false)
 {
@@ -43,7 +43,7 @@ TEST(ConfigRead, ImageShortOfOneByteChangesNothing)
 
         EXPECT_EQ(rig.state->last_read(), ReadOutcome::Incomplete);
         EXPECT_EQ(rig.observer.box_texts(), std::vector<int>{kReadError});
-        EXPECT_EQ(rig.observer.statuses.back(), kReadErrorStatus);
+        EXPECT_EQ(rig.observer.status_keys().back(), kReadErrorStatus);
         EXPECT_TRUE(rig.host.image() == before);
         EXPECT_EQ(rig.host.spreads(), 0);
     }
@@ -61,7 +61,7 @@ TEST(ConfigRead, RefusedPasswordEmptiesTheQueue)
     rig.worker.step();  // the read
 
     EXPECT_EQ(rig.state->last_read(), ReadOutcome::PasswordRefused);
-    EXPECT_EQ(rig.observer.statuses.back(), kPasswordRefused);
+    EXPECT_EQ(rig.observer.status_keys().back(), kPasswordRefused);
     EXPECT_TRUE(rig.worker.queue().empty());
     EXPECT_EQ(rig.worker.current_operation(), op::kIdle);
     EXPECT_EQ(rig.host.spreads(), 0);
@@ -94,7 +94,7 @@ TEST(ConfigRead, EmptyMemoryIsReportedAndNotTakenOver)
     EXPECT_EQ(rig.state->last_read(), ReadOutcome::MemoryEmpty);
     ASSERT_EQ(rig.observer.boxes.size(), 1u);
     EXPECT_EQ(rig.observer.boxes[0].kind, BoxKind::Information);
-    EXPECT_EQ(rig.observer.boxes[0].title, Message::key(kInfoTitle));
+    EXPECT_EQ(rig.observer.boxes[0].title, Message::key(kInfo));
     EXPECT_EQ(rig.observer.boxes[0].text, Message::key(kMemoryEmpty));
     EXPECT_TRUE(rig.host.image() == before);
 }
@@ -121,8 +121,8 @@ TEST(ConfigRead, BlockFormGaugeStepsAndFinalTexts)
     EXPECT_EQ(rig.state->last_read(), ReadOutcome::Read);
     EXPECT_EQ(rig.observer.gauges,
               (std::vector<int>{0, 5, 10, 15, 20, 25, 30, 35, 40, 82, 86, 90, 91, 93, 94, 95, 97, 99, 100}));
-    EXPECT_EQ(rig.observer.statuses.back(), kRead);
-    EXPECT_EQ(rig.observer.box_texts(), std::vector<int>{kReadBox});
+    EXPECT_EQ(rig.observer.status_keys().back(), kConfigRead);
+    EXPECT_EQ(rig.observer.box_texts(), std::vector<int>{kConfigReadBox});
     EXPECT_EQ(rig.host.spreads(), 1);
 }
 

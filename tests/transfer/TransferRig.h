@@ -1,7 +1,6 @@
 #pragma once
 
 #include <algorithm>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -10,77 +9,21 @@
 
 #include "config/CodePage.h"
 #include "config/ConfigImage.h"
-#include "config/ConfigOperations.h"
+#include "transfer/ConfigOperations.h"
 #include "config/ModuleIdentification.h"
-#include "config/PlainConfigurationHost.h"
+#include "transfer/PlainConfigurationHost.h"
 #include "link/Komunikacja.h"
 #include "link/LinkObserver.h"
 #include "platform/Clock.h"
 #include "sim/ConfigMemory.h"
 #include "sim/LoopbackDevice.h"
 #include "sim/SimModule.h"
+#include "status/StatusReaders.h"
+#include "support/RecordingObserver.h"
 
 namespace lumtar::transfer_test {
 
-// Keeps what the transfers show, and answers the retry questions from a script (No when the
-// script has run out).
-class TransferObserver final : public LinkObserver {
-public:
-    struct Box {
-        BoxKind kind;
-        Message title;
-        Message text;
-    };
-    struct Question {
-        BoxKind icon;
-        Message title;
-        Message text;
-    };
-
-    std::deque<bool> answers;
-    std::vector<int> statuses;  // first keys, panel 0
-    std::vector<int> gauges;
-    std::vector<Box> boxes;
-    std::vector<Question> questions;
-    std::vector<int> log;
-
-    void status(int panel, const Message& text) override
-    {
-        if (panel == 0)
-            statuses.push_back(text.first_key());
-    }
-    void gauge_visible(bool) override {}
-    void gauge(int percent) override { gauges.push_back(percent); }
-    void message_box(BoxKind kind, const Message& title, const Message& text) override
-    {
-        boxes.push_back({kind, title, text});
-    }
-    bool question(BoxKind icon, const Message& title, const Message& text) override
-    {
-        questions.push_back({icon, title, text});
-        if (answers.empty())
-            return false;
-        const bool answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    void connection_log(const Message& text) override { log.push_back(text.first_key()); }
-    void waiting_for_module() override {}
-    void session_opened(const SessionInfo&) override {}
-    void session_ended() override {}
-
-    std::vector<int> box_texts() const
-    {
-        std::vector<int> keys;
-        for (const Box& box : boxes)
-            keys.push_back(box.text.first_key());
-        return keys;
-    }
-    bool shown(int key) const
-    {
-        return std::find(statuses.begin(), statuses.end(), key) != statuses.end();
-    }
-};
+using test::RecordingObserver;
 
 // A worker with the configuration operations, on a port whose far end is a simulated module
 // with its configuration memory, all in virtual time. The host holds a plain image.
@@ -92,6 +35,7 @@ struct TransferRig {
         memory.attach(module);
         port->open();
         state = install_configuration_operations(worker, host, CodePage::standard());
+        install_status_readers(worker, observer.status_sink());
     }
 
     std::shared_ptr<TCommPort> make_port()
@@ -132,7 +76,7 @@ struct TransferRig {
     sim::ConfigMemory memory;
     sim::LoopbackDevice* device = nullptr;
     std::shared_ptr<TCommPort> port;
-    TransferObserver observer;
+    RecordingObserver observer;
     PlainConfigurationHost host;
     Komunikacja worker;
     std::shared_ptr<TransferState> state;

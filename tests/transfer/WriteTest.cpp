@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "TransferRig.h"
-#include "config/ConfigWrite.h"
+#include "transfer/ConfigWrite.h"
 #include "config/ImageFields.h"
 #include "config/PackedImage.h"
-#include "config/TransferTexts.h"
+#include "base/MessageKeys.h"
 #include "sim/ConfigMemory.h"
 
 namespace lumtar::transfer_test {
 namespace {
 
-using namespace transfer_texts;
+using namespace ids;
 
 sim::SimOptions model(int code, bool keypads = false)
 {
@@ -33,10 +33,10 @@ TEST(ConfigWrite, LateAcknowledgementIsAcceptedAndTheStreamIsPacedFiveMsPerByte)
     EXPECT_EQ(rig.memory.writes(), 1u);
     EXPECT_GE(rig.clock.now_ms() - start, 1000u + 1345u * ConfigWrite::kStreamPaceMs);
     EXPECT_TRUE(rig.observer.shown(kRecording));
-    EXPECT_EQ(rig.observer.statuses.back(), kSaved);
+    EXPECT_EQ(rig.observer.status_keys().back(), kSaved);
     ASSERT_EQ(rig.observer.boxes.size(), 1u);
     EXPECT_EQ(rig.observer.boxes[0].kind, BoxKind::Information);
-    EXPECT_EQ(rig.observer.boxes[0].title, Message::key(kInfoTitle));
+    EXPECT_EQ(rig.observer.boxes[0].title, Message::key(kInfo));
     EXPECT_EQ(rig.observer.boxes[0].text, Message::key(kSavedBox));
     EXPECT_EQ(rig.observer.gauges.front(), 0);
     EXPECT_EQ(rig.observer.gauges.back(), 99);
@@ -103,7 +103,7 @@ TEST(ConfigWrite, ImageOfAnotherModelIsRefusedWithoutSendingAnything)
     rig.run({op::kWriteConfig});
 
     EXPECT_EQ(rig.state->last_write(), WriteOutcome::Incompatible);
-    EXPECT_EQ(rig.observer.statuses.back(), kIncompatible);
+    EXPECT_EQ(rig.observer.status_keys().back(), kIncompatible);
     EXPECT_EQ(std::ranges::count(rig.module.received(), 'w'), 0);
     EXPECT_EQ(rig.memory.writes(), 0u);
 }
@@ -120,7 +120,7 @@ TEST(ConfigWrite, ChecksumErrorAnsweredYesRepeatsTheWholeWriteThenTheKeypadWrite
 
     ASSERT_EQ(rig.observer.questions.size(), 1u);
     const auto& question = rig.observer.questions[0];
-    EXPECT_EQ(question.icon, BoxKind::Error);
+    EXPECT_EQ(question.kind, BoxKind::Error);
     EXPECT_EQ(question.title, Message::text("Błąd"));
     EXPECT_EQ(question.text, Message::key(kChecksumRetry));
     EXPECT_TRUE(rig.observer.shown(kSaveAgain));
@@ -147,7 +147,7 @@ TEST(ConfigWrite, ChecksumErrorAnsweredNoAbandonsTheWriteAndTheKeypadWrites)
     EXPECT_EQ(rig.state->last_write(), WriteOutcome::NotSaved);
     EXPECT_TRUE(rig.state->write_abandoned());
     EXPECT_TRUE(rig.state->write_finished());
-    EXPECT_EQ(rig.observer.statuses.back(), kNotSaved);
+    EXPECT_EQ(rig.observer.status_keys().back(), kNotSaved);
     EXPECT_EQ(rig.memory.writes(), 1u);
     EXPECT_EQ(rig.memory.keypad_writes(), 0u);
 }
@@ -203,9 +203,9 @@ TEST(ConfigWrite, DataCallWriteExchangesBothChecksumsAndLogsItsOutcome)
     ASSERT_FALSE(received.empty());
     EXPECT_EQ(received[0], 'r');
     EXPECT_EQ(rig.state->last_write(), WriteOutcome::Saved);
-    EXPECT_EQ(rig.observer.log, (std::vector<int>{kRemoteWrite, kChecksumBackup, kSavedBox}));
+    EXPECT_EQ(rig.observer.log_keys(), (std::vector<int>{kRemoteWrite, kChecksumBackup, kSavedBox}));
     EXPECT_TRUE(rig.observer.boxes.empty());
-    EXPECT_EQ(rig.observer.statuses.back(), kSaved);
+    EXPECT_EQ(rig.observer.status_keys().back(), kSaved);
     EXPECT_EQ(rig.worker.current_operation(), op::kRemoteIdle);
 }
 
