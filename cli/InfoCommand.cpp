@@ -9,17 +9,13 @@
 #include "cli/Command.h"
 #include "base/MessageKeys.h"
 #include "base/ModelTable.h"
-#include "link/CommPort.h"
+#include "cli/ModuleLink.h"
 #include "link/LinkObserver.h"
-#include "link/Primitives.h"
-#include "link/Session.h"
-#include "platform/Clock.h"
 
 namespace lumtar::cli {
 
 namespace {
 
-constexpr std::uint32_t kWaitRoundMs = 100;
 constexpr std::array<const char*, 3> kExtensionNames = {"external module", "keypad display 1",
                                                         "keypad display 2"};
 
@@ -29,21 +25,26 @@ struct InfoOptions {
     bool json = false;
 };
 
-// Shows the session's status texts and message boxes as lines on the given stream.
+// Shows the session's status texts (each once, not at every round of waiting) as lines on the
+// given stream, error boxes on standard error and the other boxes on the stream.
 class LineObserver final : public LinkObserver {
 public:
     LineObserver(const Catalogue& catalogue, std::ostream& out) : catalogue_(catalogue), out_(out) {}
 
     void status(int panel, const Message& text) override
     {
+        const std::string line = text.render(catalogue_);
+        if (panel == 0 && line != last_status_)
+            out_ << line << std::endl;
         if (panel == 0)
-            out_ << text.render(catalogue_) << '\n';
+            last_status_ = line;
     }
     void gauge_visible(bool) override {}
     void gauge(int) override {}
-    void message_box(BoxKind, const Message& title, const Message& text) override
+    void message_box(BoxKind kind, const Message& title, const Message& text) override
     {
-        out_ << title.render(catalogue_) << ": " << text.render(catalogue_) << '\n';
+        (kind == BoxKind::Error ? std::cerr : out_) << title.render(catalogue_) << ": " << text.render(catalogue_)
+                                                    << std::endl;
     }
     bool question(BoxKind, const Message&, const Message&) override { return false; }
     void waiting_for_module() override {}
@@ -53,6 +54,7 @@ public:
 private:
     const Catalogue& catalogue_;
     std::ostream& out_;
+    std::string last_status_;
 };
 
 // Module bytes are untrusted: anything but printable ASCII is shown as '?'.
@@ -157,62 +159,27 @@ void print_summary(const nlohmann::json& info)
 int run_info(const InfoOptions& options, const Context& context)
 {
     std::ostream& progress = options.json ? std::cerr : std::cout;
-    const Catalogue& catalogue = context.catalogue;
-    TCommPort port;
-    SystemClock clock;
-    Primitives io(port, clock);
-    try {
-        port.set_port_name(options.port);
-        port.open();
-    } catch (const ECommError& error) {
-        std::cerr << catalogue.text(ids::kSerialPortError) << error.describe() << '\n';
+    LineObserver observer(context.catalogue, progress);
+    ModuleLink link(context.catalogue, observer, options.port);
+    if (!link.open() || !link.connect(options.wait_seconds))
         return kFailed;
-    }
+    const SessionInfo info = link.worker().session();
+    link.close();
 
-    try {
-        progress << catalogue.text(ids::kWaitingForModule) << std::endl;
-        const std::uint64_t deadline = clock.now_ms() + static_cast<std::uint64_t>(options.wait_seconds) * 1000;
-        RawIdentity raw{};
-        Handshake outcome = Handshake::NoAnnouncement;
-        while (outcome == Handshake::NoAnnouncement && clock.now_ms() < deadline) {
-            io.pumped_wait(kWaitRoundMs);
-            outcome = try_handshake(io, raw);
-        }
-        if (outcome == Handshake::NoAnnouncement) {
-            std::cerr << "No module announced itself on " << options.port << " within " << options.wait_seconds
-                      << " s (press the module's PR button while the port is open).\n";
-            return kFailed;
-        }
-        if (outcome == Handshake::NotHeard) {
-            std::cerr << catalogue.text(ids::kCableProblem) << '\n';
-            return kFailed;
-        }
-
-        LineObserver observer(catalogue, progress);
-        const SessionInfo info = open_session(io, raw, observer);
-        io.send('e');
-        port.flush();
-        end_session(io, observer);
-
-        const nlohmann::json summary = session_json(options.port, info);
-        if (options.json)
-            std::cout << summary.dump(2) << '\n';
-        else
-            print_summary(summary);
-        return kSuccess;
-    } catch (const ECommError& error) {
-        std::cerr << catalogue.text(ids::kSerialPortError) << error.describe() << '\n';
-        return kFailed;
-    }
+    const nlohmann::json summary = session_json(options.port, info);
+    if (options.json)
+        std::cout << summary.dump(2) << '\n';
+    else
+        print_summary(summary);
+    return kSuccess;
 }
 
 const CommandRegistration registration{10, [](CLI::App& app, Context& context) {
     auto options = std::make_shared<InfoOptions>();
     auto* command = app.add_subcommand("info", "Wait for a module on a serial port, open a session and "
                                                "show its model, firmware and attached units");
-    command->add_option("--port", options->port, "Serial device, for example /dev/ttyUSB0")->required();
-    command->add_option("--wait", options->wait_seconds, "Seconds to wait for the module to announce itself")
-        ->check(CLI::Range(1, 86400))->capture_default_str();
+    add_port_option(*command, options->port);
+    add_wait_option(*command, options->wait_seconds)->capture_default_str();
     command->add_flag("--json", options->json, "Print one JSON object instead of text");
     command->callback([options, &context] { context.exit_code = run_info(*options, context); });
 }};

@@ -64,14 +64,17 @@ bool ModuleLink::open()
 
 bool ModuleLink::connect(int wait_seconds)
 {
+    Komunikacja::Connect outcome = Komunikacja::Connect::NoModule;
     try {
-        session_open_ = worker_->connect(static_cast<std::uint32_t>(wait_seconds) * 1000);
+        outcome = worker_->connect(static_cast<std::uint32_t>(wait_seconds) * 1000);
     } catch (const ECommError& error) {
         report(error);
         return false;
     }
-    if (!session_open_)
+    // A cable problem has been told through the observer already.
+    if (outcome == Komunikacja::Connect::NoModule)
         std::cerr << catalogue_.text(ids::kNoModule) << std::endl;
+    session_open_ = outcome == Komunikacja::Connect::Opened;
     return session_open_;
 }
 

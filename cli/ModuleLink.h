@@ -35,7 +35,8 @@ public:
     bool open();
     Komunikacja& worker() { return *worker_; }
     // Waits until the module announces itself and opens the session; false after the given
-    // number of seconds (0: wait as long as it takes) or on a serial error.
+    // number of seconds (0: wait as long as it takes), when the module does not hear us, or on
+    // a serial error.
     bool connect(int wait_seconds);
     // Queues the codes and runs the worker until it idles again with nothing queued; false when
     // the session broke off on the way.

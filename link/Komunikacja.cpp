@@ -130,6 +130,14 @@ void Komunikacja::run()
 
 std::optional<RawIdentity> Komunikacja::wait_round()
 {
+    RawIdentity identity{};
+    if (wait_for_announcement(identity) == Handshake::Accepted)
+        return identity;
+    return std::nullopt;
+}
+
+Handshake Komunikacja::wait_for_announcement(RawIdentity& identity)
+{
     // A code queued while no module is connected is dropped: sessions start idle. Only the
     // firmware update runs here, also when it is what ended the session.
     if (current_ != op::kFirmwareUpdate)
@@ -144,18 +152,12 @@ std::optional<RawIdentity> Komunikacja::wait_round()
     Primitives io = make_io();
     io.pumped_wait(kWaitRoundMs);
 
-    RawIdentity identity{};
-    switch (try_handshake(io, identity)) {
-    case Handshake::Accepted:
-        return identity;
-    case Handshake::NotHeard:
+    const Handshake outcome = try_handshake(io, identity);
+    if (outcome == Handshake::NotHeard) {
         report_error(Message::key(ids::kCableProblem));
         silence_ = kSilenceLimit;
-        return std::nullopt;
-    case Handshake::NoAnnouncement:
-        break;
     }
-    return std::nullopt;
+    return outcome;
 }
 
 void Komunikacja::run_firmware_update()
@@ -228,16 +230,22 @@ void Komunikacja::finish_session()
     }
 }
 
-bool Komunikacja::connect(std::uint32_t wait_ms)
+Komunikacja::Connect Komunikacja::connect(std::uint32_t wait_ms)
 {
     const std::uint64_t deadline = clock_.now_ms() + wait_ms;
     while (wait_ms == 0 || clock_.now_ms() < deadline) {
-        if (const std::optional<RawIdentity> identity = wait_round()) {
-            begin_session(*identity);
-            return true;
+        RawIdentity identity{};
+        switch (wait_for_announcement(identity)) {
+        case Handshake::Accepted:
+            begin_session(identity);
+            return Connect::Opened;
+        case Handshake::NotHeard:
+            return Connect::CableProblem;
+        case Handshake::NoAnnouncement:
+            break;
         }
     }
-    return false;
+    return Connect::NoModule;
 }
 
 bool Komunikacja::run_until_idle(int most_steps)

@@ -79,9 +79,11 @@ public:
     bool session_continues() const;
     void finish_session();
 
+    enum class Connect { Opened, CableProblem, NoModule };
     // For a command that drives the worker on its own thread instead of start(): wait rounds
-    // until a module's session has opened; false when none had by the deadline (0: none).
-    bool connect(std::uint32_t wait_ms);
+    // until a module's session has opened, a module did not hear us (the cable; the observer
+    // has been told), or the deadline has passed (0: none).
+    Connect connect(std::uint32_t wait_ms);
     // Then the steps until the worker idles again with nothing queued; false when the session
     // ended on the way or the steps ran out (an idle session would poll for ever).
     bool run_until_idle(int most_steps);
@@ -97,6 +99,7 @@ private:
     OperationContext context(Primitives& io);
     void idle_round(Primitives& io);
     void report_error(const Message& text);
+    Handshake wait_for_announcement(RawIdentity& identity);
     void run_firmware_update();
 
     std::atomic<bool> stop_{false};

@@ -87,6 +87,30 @@ void basic_inputs(const Area& piece)
     }
 }
 
+// With the expander fitted every message area of inputs 1-4 holds two short messages: its own
+// in the first half, that of expander input n + 5 in the second, whose packed length lives in
+// the expander's record.
+void basic_inputs_with_expander(const Area& inputs, const Area& expander)
+{
+    for (std::size_t n = 0; n < 4; ++n) {
+        const Area record = inputs.at(50 * n);
+        const Area extra = expander.at(8 * n);
+        record.bytes(0, Bytes(50, 0));
+        record.bytes(0, {2, 0, 2, 1, '0', 1});
+        record.message(6, 7, 8, "Alarm " + std::to_string(n + 1));
+        record.message(28, 29, 30, "Koniec " + std::to_string(n + 1));
+        const Bytes violation = pack_septets("Drzwi " + std::to_string(n + 5));
+        const Bytes restore = pack_septets("Zamkn. " + std::to_string(n + 5));
+        record.u8(17, 7);
+        record.bytes(18, violation);
+        record.u8(39, 8);
+        record.bytes(40, restore);
+        extra.bytes(0, {1, 2, 1, '0', 1});
+        extra.u8(5, static_cast<std::uint32_t>(violation.size()));
+        extra.u8(6, static_cast<std::uint32_t>(restore.size()));
+    }
+}
+
 void extended_inputs(const Area& piece, std::size_t count, bool masks_in_record)
 {
     for (std::size_t n = 0; n < count; ++n) {
@@ -266,6 +290,10 @@ Bytes initial_memory(const SimOptions& options)
     Bytes memory(memory_size(options), 0);
     for (const PieceSpan& span : memory_layout(options))
         fill(Area(memory, span.offset), span, options.model);
+    const auto inputs = find_piece(options, Piece::Inputs);
+    const auto expander = find_piece(options, Piece::ExpanderInputs);
+    if (options.expander && inputs && expander)
+        basic_inputs_with_expander(Area(memory, inputs->offset), Area(memory, expander->offset));
     return memory;
 }
 

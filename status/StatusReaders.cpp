@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "base/MessageKeys.h"
+#include "base/MessageKeys.h"
 #include "base/SessionInfo.h"
 #include "link/IdleRoundHook.h"
 #include "link/Komunikacja.h"

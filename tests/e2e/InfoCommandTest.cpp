@@ -121,7 +121,7 @@ TEST(InfoCommand, PlainTextSummaryAndFailures)
 
     const CliRun nobody = silent.get();
     EXPECT_EQ(nobody.exit_code, 1);
-    EXPECT_NE(nobody.err.find("No module announced itself"), std::string::npos) << nobody.err;
+    EXPECT_NE(nobody.err.find("No module found, try again"), std::string::npos) << nobody.err;
 }
 
 }  // namespace

@@ -25,14 +25,18 @@ std::vector<char> file_bytes(const fs::path& path)
 }
 
 // The module's memory read into a file and written back from it is the same memory.
-void read_then_write(int model)
+void read_then_write(int model, bool expander = false)
 {
     const fs::path folder = fs::temp_directory_path() / ("lumtar-e2e-rw-" + std::to_string(::getpid()) + "-" +
                                                          std::to_string(model));
     fs::create_directories(folder);
     const fs::path memory = folder / "memory.bin";
     const fs::path config = folder / "module.kvx";
-    SimProcess sim(LUMTAR_SIM, {"--model", std::to_string(model), "--announce-ms", "200", "--memory-file", memory.string()});
+    std::vector<std::string> options{"--model", std::to_string(model), "--announce-ms", "200", "--memory-file",
+                                     memory.string()};
+    if (expander)
+        options.push_back("--expander");
+    SimProcess sim(LUMTAR_SIM, options);
     ASSERT_FALSE(sim.device().empty());
     // The simulator names its device first, then lays out its memory.
     for (int i = 0; i < 200 && !fs::exists(memory); ++i)
@@ -60,6 +64,12 @@ TEST(ReadWriteE2E, StreamModelThroughAFile)
 TEST(ReadWriteE2E, BlockModelThroughAFile)
 {
     read_then_write(0);
+}
+
+// The expander's messages share the areas of inputs 1-4: the file must keep them apart.
+TEST(ReadWriteE2E, ModuleWithAnExpanderThroughAFile)
+{
+    read_then_write(1, true);
 }
 
 }  // namespace

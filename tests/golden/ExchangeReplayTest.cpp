@@ -65,7 +65,7 @@ struct Conversation {
     // does. False when a step did not get through.
     bool open_and_read()
     {
-        if (!worker.connect(60'000))
+        if (worker.connect(60'000) != Komunikacja::Connect::Opened)
             return false;
         ConfigImage image = host.image();
         adopt_module(image, worker.session());

@@ -26,6 +26,7 @@ struct Case {
     int model;
     const char* version;
     std::vector<NotKept> not_kept;
+    bool expander = false;
 };
 
 std::vector<Case> cases()
@@ -35,13 +36,14 @@ std::vector<Case> cases()
         {sim::Piece::Timers, 20, 28, "the keypad display tamper options after the timers"},
         {sim::Piece::Options2, 0, 1, "the options-2 byte (no field of the file holds it)"},
     };
-    return {{0, "3.71", {}}, {1, "1.50", {}}, {1, "3.71", {}}, {2, "3.71", {}},
-            {3, "3.71", {}}, {4, "3.71", {}}, {5, "3.71", model5}, {6, "3.71", {}}};
+    return {{0, "3.71", {}},       {0, "3.71", {}, true}, {1, "1.50", {}}, {1, "3.71", {}},
+            {1, "3.71", {}, true}, {2, "3.71", {}},       {3, "3.71", {}}, {4, "3.71", {}},
+            {5, "3.71", model5},   {6, "3.71", {}}};
 }
 
 std::string name(const Case& c)
 {
-    return "model " + std::to_string(c.model) + " firmware " + c.version;
+    return "model " + std::to_string(c.model) + " firmware " + c.version + (c.expander ? " with expander" : "");
 }
 
 // Module memory -> read -> kvx file -> load -> write -> module memory: the same bytes, apart
@@ -53,6 +55,7 @@ TEST(RoundTrip, ModuleMemoryThroughAFileComesBackByteForByte)
         sim::SimOptions options;
         options.model = c.model;
         options.version = c.version;
+        options.expander = c.expander;
         TransferRig rig(options);
         rig.open_session();
         const sim::Bytes original = rig.memory.image();
@@ -63,6 +66,10 @@ TEST(RoundTrip, ModuleMemoryThroughAFileComesBackByteForByte)
         EXPECT_TRUE(read.pin_confirmed());
         EXPECT_EQ(read.view(BlockId::SmsCentreText).text(fields::slot::sms_centre_text), "+48601000310");
         EXPECT_EQ(read.view(BlockId::TestText).text(fields::slot::test_text), "Test Vexa OK");
+        if (c.expander) {
+            EXPECT_EQ(read.record(BlockId::InputTexts, 8).text(fields::slot::input_text), "Drzwi 5");
+            EXPECT_EQ(read.record(BlockId::InputTexts, 15).text(fields::slot::input_text), "Zamkn. 8");
+        }
 
         ConfigImage loaded;
         ASSERT_TRUE(kvx::decode(kvx::encode(read), loaded).ok);
