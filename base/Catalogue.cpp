@@ -1,5 +1,7 @@
 #include "base/Catalogue.h"
 
+#include "base/Text.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -17,7 +19,6 @@ constexpr std::array<std::string_view, 9> kSectionNames{
 constexpr std::uintmax_t kMaxFileSize = 16 * 1024 * 1024;
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::uint32_t kReplacementCharacter = 0xFFFD;
 constexpr std::uint32_t kBeyondUnicode = 0x110000;
 
 struct SimpleEscape {
@@ -51,80 +52,12 @@ int hex_value(char c)
     return -1;
 }
 
-void append_utf8(std::string& out, std::uint32_t code)
-{
-    if (code >= kBeyondUnicode || (code >= 0xD800 && code <= 0xDFFF))
-        code = kReplacementCharacter;
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 // A code from an octal or hexadecimal escape. Code 0 would cut the text short in every C
 // interface it reaches later, so it is left out.
 void append_code(std::string& out, std::uint32_t code)
 {
     if (code != 0)
-        append_utf8(out, code);
-}
-
-// Length of the well-formed UTF-8 sequence at the start of text, 0 when it is not one
-// (overlong forms, surrogates and code points above U+10FFFF are refused).
-std::size_t utf8_sequence_length(std::string_view text)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    if (lead < 0x80)
-        return 1;
-    std::size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0)
-            low = 0xA0;
-        if (lead == 0xED)
-            high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0)
-            low = 0x90;
-        if (lead == 0xF4)
-            high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (text.size() < length || byte(1) < low || byte(1) > high)
-        return 0;
-    for (std::size_t i = 2; i < length; ++i)
-        if (byte(i) < 0x80 || byte(i) > 0xBF)
-            return 0;
-    return length;
-}
-
-bool is_valid_utf8(std::string_view text)
-{
-    while (!text.empty()) {
-        const std::size_t length = utf8_sequence_length(text);
-        if (length == 0)
-            return false;
-        text.remove_prefix(length);
-    }
-    return true;
+        append_utf8(out, static_cast<char32_t>(code));
 }
 
 bool is_blank(std::string_view line) { return line.find_first_not_of(' ') == std::string_view::npos; }

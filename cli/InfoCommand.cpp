@@ -9,6 +9,7 @@
 #include "cli/Command.h"
 #include "base/MessageKeys.h"
 #include "base/ModelTable.h"
+#include "base/Text.h"
 #include "cli/ModuleLink.h"
 #include "link/LinkObserver.h"
 
@@ -57,23 +58,9 @@ private:
     std::string last_status_;
 };
 
-// Module bytes are untrusted: anything but printable ASCII is shown as '?'.
-char shown(std::uint8_t byte)
-{
-    return byte >= 0x20 && byte < 0x7F ? static_cast<char>(byte) : '?';
-}
-
-std::string shown(const std::string& text)
-{
-    std::string out;
-    for (const char c : text)
-        out += shown(static_cast<std::uint8_t>(c));
-    return out;
-}
-
 std::string version_pair(std::uint8_t major, std::uint8_t minor)
 {
-    return std::string{shown(major), '.', shown(minor)};
+    return std::string{printable_ascii(major), '.', printable_ascii(minor)};
 }
 
 nlohmann::json power_supply_json(const SessionInfo& info)
@@ -115,7 +102,7 @@ nlohmann::json session_json(const std::string& port, const SessionInfo& info)
             {"model_code", id.model_code},
             {"model", model_info(id.model_code).name},
             {"model_recognised", id.model_recognised},
-            {"version", shown(id.version)},
+            {"version", printable_ascii(id.bytes)},
             {"ps_variant", info.ps_variant},
             {"expander", info.expander},
             {"firmware_too_old", info.firmware_too_old},

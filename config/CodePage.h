@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/Text.h"
+
 namespace lumtar {
 
 // A Windows single-byte code page. Module memory and configuration files hold texts as bytes of
@@ -15,7 +17,7 @@ namespace lumtar {
 // The byte table is built once with iconv; bytes the code page leaves undefined decode to U+FFFD.
 class CodePage {
 public:
-    static constexpr char32_t kReplacement = 0xFFFD;
+    static constexpr char32_t kReplacement = kReplacementCharacter;
 
     // The code page with the given Windows number (1250, 1252, ...). An unknown number gives
     // a code page that maps bytes 0-255 onto U+0000-U+00FF (ISO 8859-1), with valid() false.
@@ -46,9 +48,5 @@ private:
     std::vector<std::pair<char32_t, std::uint8_t>> reverse_;  // sorted by character
 };
 
-// UTF-8 helpers shared by the code page and the command line.
-std::string utf8_encode(std::u32string_view text);
-// Malformed sequences decode to U+FFFD, one per bad byte.
-std::u32string utf8_decode(std::string_view utf8);
 
 }  // namespace lumtar

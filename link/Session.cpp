@@ -7,6 +7,7 @@
 
 #include "base/MessageKeys.h"
 #include "base/ModelTable.h"
+#include "base/Text.h"
 
 namespace lumtar {
 
@@ -24,15 +25,6 @@ void wait(Primitives& io, std::uint32_t ms, bool plain_sleep)
         io.clock().sleep_ms(ms);
     else
         io.pumped_wait(ms);
-}
-
-// Module bytes shown to the user: printable ASCII kept, anything else as '?'.
-std::string printable(const std::uint8_t* bytes, std::size_t count)
-{
-    std::string text;
-    for (std::size_t i = 0; i < count && bytes[i] != 0; ++i)
-        text += (bytes[i] >= 0x20 && bytes[i] < 0x7F) ? static_cast<char>(bytes[i]) : '?';
-    return text;
 }
 
 std::uint8_t read_flag(TCommPort& port)
@@ -67,7 +59,7 @@ std::optional<std::string> read_phone_firmware(Primitives& io)
         return std::nullopt;
     std::array<std::uint8_t, kPhoneFirmwareSize + 1> buffer{};
     const std::size_t count = io.port().read_block(buffer.data(), kPhoneFirmwareSize);
-    return printable(buffer.data(), count);
+    return printable_ascii(std::span<const std::uint8_t>(buffer.data(), count));
 }
 
 }  // namespace
@@ -128,7 +120,7 @@ SessionInfo open_session(Primitives& io, const RawIdentity& raw, LinkObserver& o
     if (model.extension_units)
         read_extensions(port, info);
 
-    const std::string version = printable(identity.bytes.data(), identity.bytes.size());
+    const std::string version = printable_ascii(identity.bytes);
     observer.status(1, Message::key(ids::kHard).then_text(std::string(model.name))
                            .then(ids::kSoft).then_text(version));
     observer.status(0, Message::key(identity.model_recognised ? ids::kEstablished : ids::kConnectionTrouble));

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "base/MessageKeys.h"
-#include "base/MessageKeys.h"
 #include "base/SessionInfo.h"
 #include "link/IdleRoundHook.h"
 #include "link/Komunikacja.h"

@@ -130,7 +130,8 @@ private slots:
         command("open_comm")->trigger();
         QVERIFY(link().scanning());
         QTRY_COMPARE(panel(0), text(kStartScanning));
-        QVERIFY(window_->status().gauge()->isVisibleTo(window_.get()));
+        // The gauge is shown after the text, in a call of its own.
+        QTRY_VERIFY(window_->status().gauge()->isVisibleTo(window_.get()));
 
         command("open_comm")->trigger();
         command("OtwarcieportuCOM1")->trigger();

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "support/RecordingObserver.h"
+#include "support/Watchdog.h"
 #include "link/Komunikacja.h"
 #include "link/PortScan.h"
 #include "sim/LoopbackDevice.h"
@@ -156,7 +157,10 @@ TEST(PortScan, WorkerOpensTheSessionOnThePortFound)
         if (rounds > 100)
             worker.request_stop();
     };
+    // Nor one that never ends.
+    const test::Watchdog watchdog(std::chrono::seconds(10), [&] { worker.request_stop(); });
     worker.run();
+    EXPECT_FALSE(watchdog.expired()) << "stopped by the watchdog";
     const auto record = ports.observer.snapshot();
     EXPECT_EQ(record.found, (std::vector<std::string>{"/dev/ttyUSB1"}));
     EXPECT_EQ(record.opened.size(), 1u);
@@ -172,7 +176,9 @@ TEST(PortScan, WorkerEndsWhenTheScanFindsNothing)
     ports.add("/dev/ttyUSB0", silent());
     Komunikacja worker(ports.clock, ports.observer, nullptr);
     worker.set_scan(std::make_unique<PortScan>(ports.scan()));
+    const test::Watchdog watchdog(std::chrono::seconds(10), [&] { worker.request_stop(); });
     worker.run();
+    EXPECT_FALSE(watchdog.expired()) << "stopped by the watchdog";
     const auto record = ports.observer.snapshot();
     EXPECT_EQ(record.scan_failed, 1);
     EXPECT_EQ(record.waiting, 0);

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "WorkerBench.h"
+#include "support/Watchdog.h"
 
 namespace lumtar::worker_test {
 namespace {
@@ -155,7 +156,9 @@ TEST(Worker, SilentModuleEndsTheSessionWithoutAMessage)
     WorkerBench bench(options);
     const auto identity = bench.connect();
     ASSERT_TRUE(identity);
+    const test::Watchdog watchdog(std::chrono::seconds(10), [&] { bench.worker.request_stop(); });
     EXPECT_FALSE(bench.worker.run_session(*identity));
+    EXPECT_FALSE(watchdog.expired()) << "the session went on until the watchdog stopped it";
     const auto record = bench.observer.snapshot();
     EXPECT_EQ(record.polls.size(), 3u);
     EXPECT_EQ(record.sessions_ended, 1);
@@ -236,7 +239,11 @@ TEST(Worker, SerialErrorInsideAnOperationEndsTheSessionAndTheWorkerWaitsAgain)
     const auto identity = bench.connect();
     ASSERT_TRUE(identity);
     bench.worker.enqueue(op::kRestartCodes);
-    EXPECT_TRUE(bench.worker.run_session(*identity));
+    {
+        const test::Watchdog watchdog(std::chrono::seconds(10), [&] { bench.worker.request_stop(); });
+        EXPECT_TRUE(bench.worker.run_session(*identity));
+        ASSERT_FALSE(watchdog.expired()) << "the session went on until the watchdog stopped it";
+    }
     auto record = bench.observer.snapshot();
     ASSERT_EQ(record.boxes.size(), 1u);
     EXPECT_EQ(record.boxes[0].title, Message::key(kErrorTitle));
@@ -259,7 +266,9 @@ TEST(Worker, LineThatDropsMidSessionIsReportedOnce)
         if (rounds == 20)
             bench.worker.request_stop();
     };
+    const test::Watchdog watchdog(std::chrono::seconds(10), [&] { bench.worker.request_stop(); });
     bench.worker.run();
+    EXPECT_FALSE(watchdog.expired()) << "stopped by the watchdog";
     const auto record = bench.observer.snapshot();
     EXPECT_EQ(record.polls.size(), 2u);
     EXPECT_EQ(record.sessions_ended, 1);
