@@ -57,6 +57,13 @@ bool spinUntil(const std::function<bool()>& condition)
 
 }  // namespace
 
+// Declared after a worker thread that may wait on the bridge: should a check fail and the test
+// return early, the thread is released before it is joined instead of hanging the test.
+struct ReleaseOnExit {
+    GuiLinkObserver& bridge;
+    ~ReleaseOnExit() { bridge.abandon(); }
+};
+
 class GuiLinkObserverTest : public QObject {
     Q_OBJECT
 
@@ -75,6 +82,7 @@ private slots:
             answer = bridge.question(BoxKind::Warning, literal("sure?"), literal(""));
             bridge.status(0, literal("third"));
         });
+        ReleaseOnExit release{bridge};
         QTRY_COMPARE(target.calls.size(), std::size_t{5});
         worker.join();
 
@@ -91,6 +99,7 @@ private slots:
         GuiLinkObserver bridge(target);
         std::atomic<int> answer{-1};
         std::jthread worker([&] { answer = bridge.question(BoxKind::Warning, literal("sure?"), literal("")); });
+        ReleaseOnExit release{bridge};
         QVERIFY(spinUntil([&] { return bridge.waiting() == 1; }));
 
         bridge.abandon();
@@ -107,6 +116,7 @@ private slots:
 
         bridge.resume();
         std::jthread resumed([&] { answer = bridge.question(BoxKind::Warning, literal("now?"), literal("")); });
+        ReleaseOnExit releaseResumed{bridge};
         QTRY_COMPARE(answer.load(), 1);
         QCOMPARE(target.calls, std::vector<std::string>{"question now?"});
     }
