@@ -16,10 +16,13 @@
 #include "transfer/PlainConfigurationHost.h"
 #include "base/MessageKeys.h"
 #include "link/Komunikacja.h"
+#include "link/Session.h"
 #include "platform/Pty.h"
 #include "sim/ConfigMemory.h"
 #include "sim/PtyRunner.h"
 #include "sim/SimModule.h"
+#include "status/StatusReaders.h"
+#include "status/StatusSink.h"
 
 namespace {
 
@@ -70,15 +73,10 @@ double plain_sleep_ms(SystemClock& clock, int rounds)
     return ms_between(start, Steady::now()) / rounds;
 }
 
-bool run_until_idle(Komunikacja& worker, int code)
+bool run_operation(Komunikacja& worker, int code)
 {
     worker.enqueue(code);
-    for (int i = 0; i < 50; ++i) {
-        worker.step();
-        if (worker.current_operation() == op::kIdle && worker.queue().empty())
-            return true;
-    }
-    return false;
+    return worker.run_until_idle(50);
 }
 
 }  // namespace
@@ -110,12 +108,10 @@ int main(int argc, char** argv)
     PlainConfigurationHost host(ConfigImage(), CodePage::standard());
     const auto state = install_configuration_operations(worker, host, CodePage::standard());
 
-    std::optional<RawIdentity> identity;
-    for (int round = 0; round < 100 && !identity; ++round)
-        identity = worker.wait_round();
+    install_status_readers(worker, std::make_shared<StatusSink>());
+
     int result = 1;
-    if (identity) {
-        worker.begin_session(*identity);
+    if (worker.connect(10'000) == Komunikacja::Connect::Opened) {
         ConfigImage image = host.image();
         adopt_module(image, worker.session());
         host.set_image(image);
@@ -123,7 +119,7 @@ int main(int argc, char** argv)
         std::printf("model 5 configuration, %zu bytes, over %s\n", length, pty.slave_path().c_str());
 
         const auto read_start = Steady::now();
-        const bool read_ran = run_until_idle(worker, op::kReadConfig);
+        const bool read_ran = run_operation(worker, op::kReadConfig);
         std::printf("read:  %s, %.0f ms from the request (the image after the password: %.0f ms)\n",
                     read_ran && state->last_read() == ReadOutcome::Read ? "complete" : "FAILED",
                     ms_between(read_start, observer.gauge_hidden),
@@ -134,7 +130,7 @@ int main(int argc, char** argv)
         result = 0;
         for (int run = 1; run <= runs; ++run) {
             const auto write_start = Steady::now();
-            const bool saved = run_until_idle(worker, op::kWriteConfig) && state->last_write() == WriteOutcome::Saved;
+            const bool saved = run_operation(worker, op::kWriteConfig) && state->last_write() == WriteOutcome::Saved;
             // The image travels after the 100 ms settling pause that follows the "recording" status.
             const double stream_ms = ms_between(observer.recording, observer.gauge_hidden) - 100.0;
             std::printf("  run %d: %s, %.0f ms from the request; image and checksum reply %.0f ms: %+.2f %% "
@@ -146,7 +142,7 @@ int main(int argc, char** argv)
         }
         std::printf("a plain %u ms sleep takes %.3f ms on this machine (mean of 400)\n", ConfigWrite::kStreamPaceMs,
                     plain_sleep_ms(clock, 400));
-        port->write_byte('e');
+        say_goodbye(*port, clock);
         worker.finish_session();
     } else {
         std::fprintf(stderr, "the simulated module did not announce itself\n");

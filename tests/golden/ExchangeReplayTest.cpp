@@ -20,12 +20,13 @@
 #include "config/ModuleIdentification.h"
 #include "config/PhoneNumbers.h"
 #include "link/Komunikacja.h"
-#include "link/LinkObserver.h"
 #include "platform/Clock.h"
 #include "sim/ConfigMemory.h"
 #include "sim/LoopbackDevice.h"
 #include "sim/SimModule.h"
+#include "status/StatusReaders.h"
 #include "support/ByteTranscript.h"
+#include "support/RecordingObserver.h"
 #include "transfer/ConfigOperations.h"
 #include "transfer/PlainConfigurationHost.h"
 
@@ -36,21 +37,6 @@ using test::ReplayDevice;
 using test::Transcript;
 
 // Answers No to every question and remembers the texts of the boxes.
-class QuietObserver final : public LinkObserver {
-public:
-    void status(int, const Message&) override {}
-    void gauge_visible(bool) override {}
-    void gauge(int) override {}
-    void message_box(BoxKind, const Message&, const Message& text) override { boxes.push_back(text.first_key()); }
-    bool question(BoxKind, const Message&, const Message&) override { return false; }
-    void waiting_for_module() override {}
-    void session_opened(const SessionInfo&) override { ++sessions; }
-    void session_ended() override {}
-
-    std::vector<int> boxes;
-    int sessions = 0;
-};
-
 // The worker with the configuration operations on a port over the given device.
 struct Conversation {
     template <typename MakeDevice>
@@ -59,6 +45,7 @@ struct Conversation {
     {
         port->open();
         state = install_configuration_operations(worker, host, CodePage::standard());
+        install_status_readers(worker, observer.status_sink());
     }
 
     // Waits for the module, opens the session and reads the configuration, as the read command
@@ -75,7 +62,7 @@ struct Conversation {
     }
 
     VirtualClock clock;
-    QuietObserver observer;
+    test::RecordingObserver observer;
     PlainConfigurationHost host{ConfigImage(), CodePage::standard()};
     std::shared_ptr<TCommPort> port;
     Komunikacja worker;
@@ -168,8 +155,8 @@ TEST(GoldenExchange, ProgramSaysExactlyWhatWasRecordedAndDecodesTheModuleBytes)
         EXPECT_EQ(session.phone_firmware, exchange.phone_firmware);
         EXPECT_FALSE(session.expander);
         EXPECT_FALSE(session.ps_variant);
-        EXPECT_EQ(conversation.observer.sessions, 1);
-        EXPECT_EQ(conversation.observer.boxes, std::vector<int>{ids::kConfigReadBox});
+        EXPECT_EQ(conversation.observer.opened.size(), 1u);
+        EXPECT_EQ(conversation.observer.box_texts(), std::vector<int>{ids::kConfigReadBox});
         EXPECT_EQ(conversation.state->last_read(), ReadOutcome::Read);
         expect_read_image(conversation.host.image(), exchange);
     }

@@ -43,9 +43,7 @@ struct WorkerBench {
 
     void open_session()
     {
-        const auto identity = connect();
-        ASSERT_TRUE(identity.has_value());
-        worker.begin_session(*identity);
+        ASSERT_EQ(worker.connect(60'000), Komunikacja::Connect::Opened);
     }
 
     // Replaces the module's answer to "t": answered(n) says whether poll n (from 1) is answered.

@@ -48,11 +48,7 @@ struct TransferRig {
     // Waits for the module and opens the session; the host's image takes the module's model.
     void open_session()
     {
-        std::optional<RawIdentity> identity;
-        for (int round = 0; round < 600 && !identity; ++round)
-            identity = worker.wait_round();
-        ASSERT_TRUE(identity.has_value());
-        worker.begin_session(*identity);
+        ASSERT_EQ(worker.connect(60'000), Komunikacja::Connect::Opened);
         ConfigImage image = host.image();
         adopt_module(image, worker.session());
         host.set_image(image);
@@ -63,12 +59,7 @@ struct TransferRig {
     {
         for (int code : codes)
             worker.enqueue(code);
-        for (int i = 0; i < 100; ++i) {
-            worker.step();
-            if (worker.current_operation() == op::kIdle && worker.queue().empty())
-                return;
-        }
-        FAIL() << "the worker did not come back to idling";
+        EXPECT_TRUE(worker.run_until_idle(100)) << "the worker did not come back to idling";
     }
 
     VirtualClock clock;
