@@ -32,7 +32,6 @@ LanguageMenu::LanguageMenu(QMenu* menu) : QObject(menu)
         items_.emplace(item.language, action);
         connect(action, &QAction::triggered, this, [this, language = item.language] { emit chosen(language); });
     }
-    check(1);
 }
 
 void LanguageMenu::check(int language)

@@ -9,7 +9,9 @@ class QMenu;
 
 namespace lumtar {
 
-// The seven radio items of the Language menu, one of them always checked.
+// The seven radio items of the Language menu. None is checked until the start-up marks the
+// stored language (without smscenter.txt it marks none) or the user chooses one; from then
+// on exactly one is.
 class LanguageMenu : public QObject {
     Q_OBJECT
 public:

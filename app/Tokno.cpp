@@ -1,6 +1,7 @@
 #include "app/Tokno.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QMenuBar>
 #include <QPushButton>
@@ -48,7 +49,10 @@ Tokno::Tokno(Catalogue& catalogue, Prompter& prompter, const Options& options, Q
     pickLists_ = new PickLists(catalogue_, this);
     translation_ = std::make_unique<TranslationEngine>(catalogue_, this);
     translation_->apply();
-    languages_->check(catalogue_.language());
+    // Without smscenter.txt no language was read, so no item is marked; a language given on
+    // the command line is a choice all the same.
+    if (startup_.sms_centre_path() || options.language)
+        languages_->check(catalogue_.language());
     bindShellCommands();
     link_ = new LinkController(*this);
     transfers_ = new TransferController(*this);
@@ -138,6 +142,12 @@ void Tokno::showEvent(QShowEvent* event)
     if (shown_ || event->spontaneous())
         return;
     shown_ = true;
+    // A port adapter plugged in since the window was made is offered too; the device already
+    // chosen (listed or typed) stays chosen.
+    const QString chosen = ports_->ports()->currentText();
+    link_->refreshPorts();
+    if (!chosen.isEmpty())
+        ports_->preselect(chosen);
     status_->setText(0, uiText(catalogue_, ids::kNoConnection));
 }
 

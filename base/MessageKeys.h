@@ -84,6 +84,7 @@ inline constexpr int kModuleFound = 309;         // "Module found on port:"
 inline constexpr int kNoModule = 310;            // "No module found, try again"
 inline constexpr int kRemoteRead = 313;          // "Remote configuration read"
 inline constexpr int kRemoteWrite = 314;         // "Remote configuration write"
+inline constexpr int kConnectionLost = 319;      // "Connection lost, try again"
 inline constexpr int kAnd = 325;                 // "and"
 inline constexpr int kOr = 333;                  // "or"
 inline constexpr int kNoneOf = 334;              // "none of"
@@ -111,5 +112,7 @@ inline constexpr int kKeypadRemoteReading2 = 400;  // "Reading settings from the
 inline constexpr int kKeypadReading2 = 401;      // "Reading settings from the TP2 ..."
 inline constexpr int kSimulated = 900;           // " (simulator)"
 inline constexpr int kCannotStartSim = 901;      // "The module simulator cannot be started: "
+inline constexpr int kUnexpectedFailure = 910;   // "Unexpected communication failure: "
+inline constexpr int kNotRegularFile = 920;      // "Not a regular file, nothing was saved:" (a path follows)
 
 }  // namespace lumtar::ids

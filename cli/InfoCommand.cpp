@@ -147,7 +147,7 @@ int run_info(const InfoOptions& options, const Context& context)
 {
     std::ostream& progress = options.json ? std::cerr : std::cout;
     LineObserver observer(context.catalogue, progress);
-    ModuleLink link(context.catalogue, observer, options.port);
+    ModuleLink link(observer, options.port);
     if (!link.open() || !link.connect(options.wait_seconds))
         return kFailed;
     const SessionInfo info = link.worker().session();

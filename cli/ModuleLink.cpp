@@ -1,8 +1,5 @@
 #include "cli/ModuleLink.h"
 
-#include <iostream>
-
-#include "base/Catalogue.h"
 #include "base/MessageKeys.h"
 #include "link/Session.h"
 #include "status/StatusReaders.h"
@@ -31,9 +28,9 @@ CLI::Option* add_wait_option(CLI::App& command, int& wait_seconds)
         ->check(CLI::NonNegativeNumber);
 }
 
-ModuleLink::ModuleLink(const Catalogue& catalogue, LinkObserver& observer, std::string device,
+ModuleLink::ModuleLink(LinkObserver& observer, std::string device,
                        std::shared_ptr<StatusSink> status)
-    : catalogue_(catalogue), observer_(observer), device_(std::move(device)), status_(std::move(status))
+    : observer_(observer), device_(std::move(device)), status_(std::move(status))
 {
 }
 
@@ -42,21 +39,36 @@ ModuleLink::~ModuleLink()
     close();
 }
 
-void ModuleLink::report(const ECommError& error) const
+// Through the observer, which ends a progress bar before it prints.
+void ModuleLink::tell_failure(const Message& text)
 {
-    std::cerr << catalogue_.text(ids::kSerialPortError) << error.describe() << std::endl;
+    failed_ = true;
+    observer_.message_box(BoxKind::Error, Message::key(ids::kErrorTitle), text);
+}
+
+template <class Work>
+bool ModuleLink::guarded(Work&& work)
+{
+    try {
+        return work();
+    } catch (const ECommError& error) {
+        tell_failure(Message::key(ids::kSerialPortError).then_text(error.describe()));
+    } catch (...) {
+        tell_failure(unexpected_failure(std::current_exception()));
+    }
+    return false;
 }
 
 bool ModuleLink::open()
 {
     port_ = std::make_shared<TCommPort>();
-    try {
+    const bool opened = guarded([&] {
         port_->set_port_name(device_);
         port_->open();
-    } catch (const ECommError& error) {
-        report(error);
+        return true;
+    });
+    if (!opened)
         return false;
-    }
     worker_ = std::make_unique<Komunikacja>(clock_, observer_, port_);
     install_status_readers(*worker_, status_);
     return true;
@@ -65,16 +77,14 @@ bool ModuleLink::open()
 bool ModuleLink::connect(int wait_seconds)
 {
     Komunikacja::Connect outcome = Komunikacja::Connect::NoModule;
-    try {
+    const bool waited = guarded([&] {
         outcome = worker_->connect(static_cast<std::uint32_t>(wait_seconds) * 1000);
-    } catch (const ECommError& error) {
-        report(error);
-        return false;
-    }
-    // A cable problem has been told through the observer already.
-    if (outcome == Komunikacja::Connect::NoModule)
-        std::cerr << catalogue_.text(ids::kNoModule) << std::endl;
-    session_open_ = outcome == Komunikacja::Connect::Opened;
+        return true;
+    });
+    // A module that did not hear us has been told of through the observer already.
+    if (waited && outcome == Komunikacja::Connect::NoModule)
+        observer_.message_box(BoxKind::Error, Message::key(ids::kErrorTitle), Message::key(ids::kNoModule));
+    session_open_ = waited && outcome == Komunikacja::Connect::Opened;
     return session_open_;
 }
 
@@ -82,24 +92,16 @@ bool ModuleLink::run(std::initializer_list<int> codes)
 {
     for (const int code : codes)
         worker_->enqueue(code);
-    try {
-        return worker_->run_until_idle(kMostSteps);
-    } catch (const ECommError& error) {
-        report(error);
-    }
-    return false;
+    return guarded([&] { return worker_->run_until_idle(kMostSteps); });
 }
 
 bool ModuleLink::run_while(const std::function<bool()>& go_on)
 {
-    try {
+    return guarded([&] {
         while (go_on() && worker_->session_continues())
             worker_->step();
         return worker_->session_continues();
-    } catch (const ECommError& error) {
-        report(error);
-    }
-    return false;
+    });
 }
 
 void ModuleLink::close()

@@ -11,10 +11,6 @@
 #include "platform/Clock.h"
 #include "status/StatusSink.h"
 
-namespace lumtar {
-class Catalogue;
-}
-
 namespace lumtar::cli {
 
 // The serial device option of the commands that talk to a module (required).
@@ -27,7 +23,7 @@ CLI::Option* add_wait_option(CLI::App& command, int& wait_seconds);
 class ModuleLink {
 public:
     // The live-status readers report to status; by default nothing is shown of them.
-    ModuleLink(const Catalogue& catalogue, LinkObserver& observer, std::string device,
+    ModuleLink(LinkObserver& observer, std::string device,
                std::shared_ptr<StatusSink> status = std::make_shared<StatusSink>());
     ~ModuleLink();
 
@@ -35,22 +31,25 @@ public:
     bool open();
     Komunikacja& worker() { return *worker_; }
     // Waits until the module announces itself and opens the session; false after the given
-    // number of seconds (0: wait as long as it takes), when the module does not hear us, or on
-    // a serial error.
+    // number of seconds (0: wait as long as it takes) or on a serial error.
     bool connect(int wait_seconds);
     // Queues the codes and runs the worker until it idles again with nothing queued; false when
     // the session broke off on the way.
     bool run(std::initializer_list<int> codes);
     // Runs the worker's steps while go_on() says so and the session lasts; false when the
-    // session broke off.
+    // session ended (the module fell silent) or the port failed.
     bool run_while(const std::function<bool()>& go_on);
+    // A serial error or another failure was told on the way.
+    bool failed() const { return failed_; }
     // Says goodbye and ends the session.
     void close();
 
 private:
-    void report(const ECommError& error) const;
+    // Runs work, telling a serial error or any other failure as an error box; false then.
+    template <class Work>
+    bool guarded(Work&& work);
+    void tell_failure(const Message& text);
 
-    const Catalogue& catalogue_;
     LinkObserver& observer_;
     std::string device_;
     std::shared_ptr<StatusSink> status_;
@@ -58,6 +57,7 @@ private:
     std::shared_ptr<TCommPort> port_;
     std::unique_ptr<Komunikacja> worker_;
     bool session_open_ = false;
+    bool failed_ = false;
 };
 
 }  // namespace lumtar::cli

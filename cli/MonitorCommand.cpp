@@ -141,6 +141,7 @@ public:
     }
 
     bool done() const { return done_; }
+    int polls() const { return polls_; }
 
 private:
     static void print(const std::string& line) { std::cout << line << std::endl; }
@@ -156,7 +157,7 @@ private:
 int run_monitor(const Context& context, const MonitorOptions& options)
 {
     auto observer = std::make_shared<PrintingObserver>(context.catalogue, options.count);
-    ModuleLink link(context.catalogue, *observer, options.port, observer);
+    ModuleLink link(*observer, options.port, observer);
     if (!link.open() || !link.connect(options.wait_seconds))
         return kFailed;
     interrupted = false;
@@ -164,6 +165,13 @@ int run_monitor(const Context& context, const MonitorOptions& options)
     link.run_while([&] { return !observer->done() && !interrupted; });
     std::signal(SIGINT, SIG_DFL);
     link.close();
+    if (link.failed())
+        return kFailed;
+    // Asked for a number of polls, the session ending first is a lost session.
+    if (options.count > 0 && observer->polls() < options.count && !interrupted) {
+        std::cerr << context.catalogue.text(ids::kConnectionLost) << std::endl;
+        return kFailed;
+    }
     return kSuccess;
 }
 

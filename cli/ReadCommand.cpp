@@ -38,7 +38,7 @@ int run_read(const Context& context, const ReadOptions& options)
 {
     PlainConfigurationHost host(ConfigImage(), CodePage::standard(), options.password);
     ProgressObserver observer(context.catalogue, 0);
-    ModuleLink link(context.catalogue, observer, options.port);
+    ModuleLink link(observer, options.port);
     if (!link.open())
         return kFailed;
     const auto state = install_configuration_operations(link.worker(), host, CodePage::standard());

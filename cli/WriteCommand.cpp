@@ -58,7 +58,7 @@ int run_write(const Context& context, const WriteOptions& options)
         return kFailed;
     PlainConfigurationHost host(image, CodePage::standard());
     ProgressObserver observer(context.catalogue, options.yes ? 1 : 0);
-    ModuleLink link(context.catalogue, observer, options.port);
+    ModuleLink link(observer, options.port);
     if (!link.open())
         return kFailed;
     const auto state = install_configuration_operations(link.worker(), host, CodePage::standard());

@@ -1,13 +1,17 @@
 #include "config/KvxFile.h"
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <iterator>
 
 #include "config/AtomicFile.h"
+#include "config/CodePage.h"
 #include "config/ConfigImage.h"
+#include "config/Crc32.h"
 #include "config/ImageFields.h"
 #include "config/ModelSetup.h"
+#include "config/PackedMessages.h"
 #include "base/MessageKeys.h"
 #include "base/ModelTable.h"
 
@@ -175,6 +179,131 @@ constexpr bool sections_fit()
 }
 static_assert(sections_fit());
 
+// A model-5 module holds bytes that no field of the layout has room for. They travel in the
+// reserved bytes 32-255 of the two mask fields, which readers of the layout ignore: our tag,
+// a CRC-32 over the whole file (its own four bytes taken as zero), then the pieces below. A
+// text goes as its 21 bytes (20 characters, the most a message packs, and a terminator), not
+// as its whole slot. Another program that edits the file may copy the reserved bytes as they
+// stand; the checksum then no longer fits and the pieces are not taken.
+struct Carried {
+    BlockId block;
+    std::uint16_t offset;
+    std::uint16_t width;
+    std::uint16_t slot = 0;  // a text's whole slot, zero-filled past the text on a load
+};
+
+constexpr std::uint16_t kCarriedText = 21;
+constexpr std::uint16_t kInputTextSlot = 40;
+
+constexpr Carried input_text(std::uint16_t slot)
+{
+    return {BlockId::ExtendedInputTexts, static_cast<std::uint16_t>(slot * kInputTextSlot), kCarriedText,
+            kInputTextSlot};
+}
+
+// Slots 16-23 of the input texts lie past the 640 bytes of field 22: the restore texts of the
+// last inputs once keypad displays raise the input count to 10 or 12.
+constexpr Carried kCarried[] = {
+    {BlockId::ExtendedInputs, 480, 240},  // inputs 9-12
+    {BlockId::Timers, 20, 8},             // keypad tamper options after the timers
+    {BlockId::Options2, 0, 1},
+    {BlockId::OneWireTexts, 2 * kOneWireText, kCarriedText, kOneWireText},  // sensor failure
+    input_text(16), input_text(17), input_text(18), input_text(19),
+    input_text(20), input_text(21), input_text(22), input_text(23),
+};
+
+constexpr std::uint8_t kExtensionTag[] = {'L', 'G', 'X', '1'};
+constexpr std::size_t kChecksumAt = sizeof kExtensionTag;
+constexpr std::size_t kPiecesAt = kChecksumAt + 4;
+constexpr std::uint16_t kReservedWidth = kMaskFieldWidth - kMaskBytes;
+
+constexpr std::size_t carried_size()
+{
+    std::size_t size = 0;
+    for (const Carried& piece : kCarried)
+        size += piece.width;
+    return size;
+}
+static_assert(kPiecesAt + carried_size() <= 2 * kReservedWidth);
+
+constexpr bool carried_fit()
+{
+    for (const Carried& piece : kCarried)
+        if (piece.offset + std::max(piece.width, piece.slot) > block_size(piece.block))
+            return false;
+    return true;
+}
+static_assert(carried_fit());
+
+// File offsets of the two reserved areas; the same in every file that has them (version 6 on).
+constexpr std::array<std::size_t, 2> reserved_areas()
+{
+    std::array<std::size_t, 2> areas{};
+    std::size_t found = 0;
+    std::size_t offset = 0;
+    for (const Section& section : kSections) {
+        if (section.kind == Kind::Padding && found < areas.size())
+            areas[found++] = offset;
+        offset += section.width;
+    }
+    return areas;
+}
+constexpr auto kReservedAreas = reserved_areas();
+static_assert(kReservedAreas[0] != 0 && kReservedAreas[1] != 0);
+
+// Byte `index` of the extension within the file.
+constexpr std::size_t extension_byte(std::size_t index)
+{
+    return kReservedAreas[index / kReservedWidth] + index % kReservedWidth;
+}
+
+std::uint32_t file_checksum(std::span<const std::uint8_t> file)
+{
+    std::vector<std::uint8_t> copy(file.begin(), file.end());
+    for (std::size_t i = kChecksumAt; i < kPiecesAt; ++i)
+        copy[extension_byte(i)] = 0;
+    return crc32(copy);
+}
+
+void write_extension(const ConfigImage& image, std::vector<std::uint8_t>& file)
+{
+    std::size_t index = 0;
+    for (std::uint8_t byte : kExtensionTag)
+        file[extension_byte(index++)] = byte;
+    index = kPiecesAt;
+    for (const Carried& piece : kCarried) {
+        const auto bytes = image.block(piece.block).subspan(piece.offset, piece.width);
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            file[extension_byte(index + i)] = piece.slot && i + 1 == bytes.size() ? 0 : bytes[i];
+        index += piece.width;
+    }
+    const std::uint32_t checksum = file_checksum(file);
+    for (std::size_t i = 0; i < 4; ++i)
+        file[extension_byte(kChecksumAt + i)] = static_cast<std::uint8_t>(checksum >> (8 * i));
+}
+
+// Takes the pieces back when the file carries our extension and nothing changed since it was
+// written; otherwise the image keeps what it had, as with any file.
+void read_extension(std::span<const std::uint8_t> file, ConfigImage& image)
+{
+    for (std::size_t i = 0; i < sizeof kExtensionTag; ++i)
+        if (file[extension_byte(i)] != kExtensionTag[i])
+            return;
+    std::uint32_t stored = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        stored |= static_cast<std::uint32_t>(file[extension_byte(kChecksumAt + i)]) << (8 * i);
+    if (stored != file_checksum(file))
+        return;
+    std::size_t index = kPiecesAt;
+    for (const Carried& piece : kCarried) {
+        const auto target = image.block(piece.block).subspan(piece.offset, std::max(piece.width, piece.slot));
+        std::ranges::fill(target, 0);
+        for (std::size_t i = 0; i < piece.width; ++i)
+            target[i] = file[extension_byte(index + i)];
+        index += piece.width;
+    }
+}
+
 std::string file_name_of(const std::filesystem::path& path)
 {
     return path.filename().string();
@@ -284,6 +413,9 @@ std::vector<std::uint8_t> encode(const ConfigImage& source)
             break;
         }
     }
+    const ModelInfo* model = find_model(image.model_code());
+    if (model && model->accessory_blocks)
+        write_extension(image, out);
     return out;
 }
 
@@ -332,6 +464,11 @@ Result decode(std::span<const std::uint8_t> bytes, ConfigImage& image)
         result.version = version;
         return result;
     }
+    if (holds(Above5, long_file, version))
+        read_extension(bytes, candidate);
+    // The file keeps the power-supply texts only; the records the module gets are made of them.
+    if (holds(Above2, long_file, version))
+        rebuild_power_supply_messages(candidate, CodePage::standard());
     candidate.set_power_supply_kind(reader.psu_kind());
     if (!model_info(candidate.model_code()).accessory_blocks)
         candidate.set_extended_input_count(ConfigImage::kStandardInputCount);
@@ -367,7 +504,7 @@ Result save(const std::filesystem::path& path, const ConfigImage& image)
 {
     const auto bytes = encode(image);
     if (auto error = write_file_atomically(path, bytes))
-        return failure(ids::kFileSavingError, *error);
+        return failure(error->message, error->detail);
     Result result;
     result.ok = true;
     result.message = ids::kFileSaved;

@@ -32,6 +32,9 @@ struct Message {
 constexpr std::size_t kTestCharacters = 21;
 constexpr std::size_t kMessageCharacters = 20;
 constexpr std::size_t kShortCharacters = 10;
+// As many as the packed area holds: 11 septets fill 10 bytes, 21 septets 19 of the 20.
+constexpr std::size_t kPsuCharacters = 11;
+constexpr std::size_t kMainsCharacters = 21;
 constexpr int kPsuRecordCount = 7;
 constexpr int kPsuSecondKindFirstRecord = 4;  // arming, disarming and panic
 
@@ -100,10 +103,10 @@ void add_mains_messages(ConfigImage& image, std::vector<Message>& list)
     const auto block = image.view(BlockId::TamperMains);
     list.push_back({block, tamper_mains::mains_loss_packed, block, tamper_mains::mains_loss_packed_length, block,
                     tamper_mains::mains_loss_length, image.record(BlockId::MainsTexts, 0), slot::mains_text,
-                    kMessageCharacters});
+                    kMainsCharacters});
     list.push_back({block, tamper_mains::mains_back_packed, block, tamper_mains::mains_back_packed_length, block,
                     tamper_mains::mains_back_length, image.record(BlockId::MainsTexts, 1), slot::mains_text,
-                    kMessageCharacters});
+                    kMainsCharacters});
 }
 
 void add_psu_messages(ConfigImage& image, int first_record, std::vector<Message>& list)
@@ -112,7 +115,7 @@ void add_psu_messages(ConfigImage& image, int first_record, std::vector<Message>
         const auto record = image.record(BlockId::PsuMessages, static_cast<std::size_t>(n));
         list.push_back({record, psu_message::packed, record, psu_message::packed_length, record,
                         psu_message::length, image.record(BlockId::PsuTexts, static_cast<std::size_t>(n)),
-                        slot::psu_text, kShortCharacters});
+                        slot::psu_text, kPsuCharacters});
     }
 }
 
@@ -155,18 +158,30 @@ std::vector<Message> model_messages(ConfigImage& image, Direction direction)
     return list;
 }
 
+void pack_into(const Message& message, const CodePage& page)
+{
+    const PackedText packed = pack_text(message.text_owner.text(message.text), message.max_characters, page);
+    const auto area = message.packed_owner.bytes(message.packed);
+    std::ranges::fill(area, 0);
+    std::ranges::copy(std::span(packed.bytes).first(std::min(packed.bytes.size(), area.size())), area.begin());
+    message.packed_length_owner.set(message.packed_length, static_cast<std::uint32_t>(packed.bytes.size()));
+    message.length_owner.set(message.length, static_cast<std::uint32_t>(packed.characters));
+}
+
 }  // namespace
+
+void rebuild_power_supply_messages(ConfigImage& image, const CodePage& page)
+{
+    std::vector<Message> list;
+    add_psu_messages(image, 0, list);
+    for (const auto& message : list)
+        pack_into(message, page);
+}
 
 void repack_messages(ConfigImage& image, const CodePage& page)
 {
-    for (const auto& message : model_messages(image, Direction::Pack)) {
-        const PackedText packed = pack_text(message.text_owner.text(message.text), message.max_characters, page);
-        const auto area = message.packed_owner.bytes(message.packed);
-        std::ranges::fill(area, 0);
-        std::ranges::copy(std::span(packed.bytes).first(std::min(packed.bytes.size(), area.size())), area.begin());
-        message.packed_length_owner.set(message.packed_length, static_cast<std::uint32_t>(packed.bytes.size()));
-        message.length_owner.set(message.length, static_cast<std::uint32_t>(packed.characters));
-    }
+    for (const auto& message : model_messages(image, Direction::Pack))
+        pack_into(message, page);
 }
 
 void unpack_messages(ConfigImage& image, const CodePage& page)

@@ -18,6 +18,11 @@ class ConfigImage;
 // are not rebuilt for model 0.
 void repack_messages(ConfigImage& image, const CodePage& page);
 
+// The seven power-supply records packed from their plain texts, whatever the model and the
+// power-supply kind, their option byte untouched. A file keeps only the texts; a load calls
+// this so that the records the module gets are those texts.
+void rebuild_power_supply_messages(ConfigImage& image, const CodePage& page);
+
 // The reverse, after an image was read from the module: every packed message that travelled
 // is unpacked into its plain-text slot. The character count of each message bounds the text,
 // so that the zero fill of the last byte is not taken for an "@".

@@ -70,6 +70,9 @@ public:
     void discard(std::size_t count);
     std::size_t bytes_waiting();
     void purge();
+    // Bounded by the write time-out for what is queued: output that cannot leave (a cable
+    // holding CTS low, a far end that reads nothing) is dropped and raises code 13 with
+    // ETIMEDOUT, so the port's lock is never held for longer.
     void flush();
 
 private:

@@ -16,6 +16,22 @@ constexpr std::uint32_t kAfterPollMs = 200;
 
 }  // namespace
 
+Message unexpected_failure(std::exception_ptr failure)
+{
+    Message text = Message::key(ids::kUnexpectedFailure);
+    try {
+        if (failure)
+            std::rethrow_exception(failure);
+    } catch (const ECommError& error) {
+        text.then_text(error.describe());
+    } catch (const std::exception& error) {
+        text.then_text(error.what());
+    } catch (...) {
+        // Nothing more to say about it than that it happened.
+    }
+    return text;
+}
+
 Komunikacja::Komunikacja(Clock& clock, LinkObserver& observer, std::shared_ptr<TCommPort> port)
     : clock_(clock, stop_), observer_(observer), port_(std::move(port))
 {
@@ -123,8 +139,8 @@ void Komunikacja::run()
         }
     } catch (const StopRequested&) {
         // The close command asked us to go; the port is left to it.
-    } catch (const std::exception& error) {
-        report_error(Message::text(error.what()));
+    } catch (...) {
+        report_error(unexpected_failure(std::current_exception()));
     }
 }
 
@@ -153,10 +169,14 @@ Handshake Komunikacja::wait_for_announcement(RawIdentity& identity)
     io.pumped_wait(kWaitRoundMs);
 
     const Handshake outcome = try_handshake(io, identity);
-    if (outcome == Handshake::NotHeard) {
+    // A module that keeps missing our reply would otherwise stack a box every round: say it
+    // once, until a session opens.
+    if (outcome == Handshake::NotHeard && !cable_problem_shown_) {
         report_error(Message::key(ids::kCableProblem));
-        silence_ = kSilenceLimit;
+        cable_problem_shown_ = true;
     }
+    if (outcome == Handshake::NotHeard)
+        silence_ = kSilenceLimit;
     return outcome;
 }
 
@@ -180,8 +200,8 @@ bool Komunikacja::run_session(const RawIdentity& identity)
         serial_error = true;
     } catch (const StopRequested&) {
         // Ends the session below, then the run loop sees the stop.
-    } catch (const std::exception& error) {
-        report_error(Message::text(error.what()));
+    } catch (...) {
+        report_error(unexpected_failure(std::current_exception()));
     }
     finish_session();
     return serial_error;
@@ -190,10 +210,13 @@ bool Komunikacja::run_session(const RawIdentity& identity)
 void Komunikacja::begin_session(const RawIdentity& identity)
 {
     silence_ = 0;
+    cable_problem_shown_ = false;
+    current_ = op::kIdle;
+    // Active from the start of the opening, as the window's link timer runs from the middle of
+    // it on: a flag set only after the phone firmware exchange would read as a lost session.
+    session_active_.store(true);
     Primitives io = make_io();
     session_ = open_session(io, identity, observer_);
-    session_active_.store(true);
-    current_ = op::kIdle;
 }
 
 void Komunikacja::step()
@@ -225,27 +248,24 @@ void Komunikacja::finish_session()
     try {
         Primitives io(*port_, clock_.base());
         end_session(io, observer_);
-    } catch (const std::exception& error) {
-        report_error(Message::text(error.what()));
+    } catch (...) {
+        report_error(unexpected_failure(std::current_exception()));
     }
 }
 
 Komunikacja::Connect Komunikacja::connect(std::uint32_t wait_ms)
 {
     const std::uint64_t deadline = clock_.now_ms() + wait_ms;
+    Handshake last = Handshake::NoAnnouncement;
     while (wait_ms == 0 || clock_.now_ms() < deadline) {
         RawIdentity identity{};
-        switch (wait_for_announcement(identity)) {
-        case Handshake::Accepted:
+        last = wait_for_announcement(identity);
+        if (last == Handshake::Accepted) {
             begin_session(identity);
             return Connect::Opened;
-        case Handshake::NotHeard:
-            return Connect::CableProblem;
-        case Handshake::NoAnnouncement:
-            break;
         }
     }
-    return Connect::NoModule;
+    return last == Handshake::NotHeard ? Connect::CableProblem : Connect::NoModule;
 }
 
 bool Komunikacja::run_until_idle(int most_steps)

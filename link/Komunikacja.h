@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <exception>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -20,6 +21,10 @@
 namespace lumtar {
 
 class LinkObserver;
+
+// The text of a failure nothing else handles, for the user: the worker and the commands never
+// end without saying why.
+Message unexpected_failure(std::exception_ptr failure);
 
 // The communication worker: owns the conversation with the module while a port is open. It
 // waits for a module to announce itself, opens the session, polls the module while idle and
@@ -81,8 +86,9 @@ public:
 
     enum class Connect { Opened, CableProblem, NoModule };
     // For a command that drives the worker on its own thread instead of start(): wait rounds
-    // until a module's session has opened, a module did not hear us (the cable; the observer
-    // has been told), or the deadline has passed (0: none).
+    // until a module's session has opened or the deadline has passed (0: none). At the
+    // deadline, CableProblem when the last module heard did not hear our reply (the observer
+    // has been told).
     Connect connect(std::uint32_t wait_ms);
     // Then the steps until the worker idles again with nothing queued; false when the session
     // ended on the way or the steps ran out (an idle session would poll for ever).
@@ -120,6 +126,7 @@ private:
     int current_ = op::kIdle;
     int silence_ = 0;
     int idle_rounds_ = 0;
+    bool cable_problem_shown_ = false;
     std::jthread thread_;
 };
 

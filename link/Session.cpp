@@ -1,5 +1,6 @@
 #include "link/Session.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <optional>
@@ -13,11 +14,11 @@ namespace lumtar {
 
 namespace {
 
-
-
 constexpr std::string_view kReply = "AT+PCPROG\r\nOK\r\n";
 constexpr std::size_t kLineCapacity = 11;
 constexpr std::size_t kPhoneFirmwareSize = 20;
+// A module that ends its announcement with CR LF leaves at most that behind the line read.
+constexpr int kLineEndRounds = 2;
 
 void wait(Primitives& io, std::uint32_t ms, bool plain_sleep)
 {
@@ -62,6 +63,26 @@ std::optional<std::string> read_phone_firmware(Primitives& io)
     return printable_ascii(std::span<const std::uint8_t>(buffer.data(), count));
 }
 
+bool is_line_end(std::uint8_t byte)
+{
+    return byte == '\r' || byte == '\n';
+}
+
+// One block read, as the module sends the identity in one go; line ends still queued from the
+// announcement go first (no identity byte is a CR or an LF), topped up from the port.
+std::size_t read_identity(TCommPort& port, RawIdentity& identity)
+{
+    identity.fill(0);
+    std::size_t count = port.read_block(identity.data(), identity.size());
+    for (int round = 0; round < kLineEndRounds && count > 0 && is_line_end(identity[0]); ++round) {
+        const auto end = identity.begin() + static_cast<std::ptrdiff_t>(count);
+        const auto first = std::find_if_not(identity.begin(), end, is_line_end);
+        count = static_cast<std::size_t>(std::copy(first, end, identity.begin()) - identity.begin());
+        count += port.read_block(identity.data() + count, identity.size() - count);
+    }
+    return count;
+}
+
 }  // namespace
 
 Handshake try_handshake(Primitives& io, RawIdentity& identity, bool plain_sleeps)
@@ -77,8 +98,7 @@ Handshake try_handshake(Primitives& io, RawIdentity& identity, bool plain_sleeps
     port.flush();
     wait(io, 2000, plain_sleeps);
 
-    identity.fill(0);
-    const std::size_t count = port.read_block(identity.data(), identity.size());
+    const std::size_t count = read_identity(port, identity);
     // Still announcing, or nothing at all after our reply: the module did not hear us.
     if (count < identity.size() || (identity[0] == 'A' && identity[1] == 'T' && identity[2] == '+'))
         return Handshake::NotHeard;

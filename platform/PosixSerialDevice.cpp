@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <iterator>
+#include <thread>
 
 namespace lumtar {
 
@@ -99,12 +100,13 @@ int PosixSerialDevice::apply_settings(const SerialSettings& settings)
 
     termios line = line_;
     // Binary bytes must pass untouched: no line editing, echo, signals, CR/LF translation or
-    // software flow control. Hardware flow control stays as the driver reports it.
+    // flow control. The module has no flow control; a driver left with RTS/CTS on would hold
+    // every byte for good on a cable whose CTS is low.
     line.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL |
                                            IXON | IXOFF | IXANY | INPCK);
     line.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     line.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-    line.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CSTOPB);
+    line.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
     line.c_cflag |= CREAD | CLOCAL | kDataBits[settings.data_bits - 5];
     if (settings.parity == 1)
         line.c_cflag |= PARENB | PARODD;
@@ -231,11 +233,42 @@ int PosixSerialDevice::purge()
 
 int PosixSerialDevice::flush()
 {
+    // Not tcdrain(): it waits without a limit, and the port's lock with it. The drain gets the
+    // time-out that a write of what is still queued would get; what has not left by then is
+    // dropped and the flush reports the time-out.
+    int queued = 0;
+    if (::ioctl(fd_, TIOCOUTQ, &queued) != 0)
+        return errno;
+    using std::chrono::milliseconds;
+    const auto deadline =
+        SteadyClock::now() +
+        milliseconds(timeouts_.write_total_constant +
+                     static_cast<std::uint64_t>(timeouts_.write_total_multiplier) * static_cast<std::uint64_t>(std::max(queued, 0)));
+    constexpr std::int64_t kCheckEveryMs = 5;
     for (;;) {
-        if (::tcdrain(fd_) == 0)
-            return 0;
-        if (errno != EINTR)
+        if (::ioctl(fd_, TIOCOUTQ, &queued) != 0)
             return errno;
+        if (queued <= 0) {
+            // Drivers that know it also tell when the chip itself has shifted out its last byte.
+            int lsr = 0;
+            const bool transmitter_busy = ::ioctl(fd_, TIOCSERGETLSR, &lsr) == 0 && (lsr & TIOCSER_TEMT) == 0;
+            // A pseudo-terminal keeps no output queue: output whose far end stops reading
+            // shows only as a line that takes no more.
+            short revents = 0;
+            const int ready = wait_ready(fd_, POLLOUT, 0, revents);
+            if (ready < 0)
+                return -ready;
+            if ((revents & (POLLERR | POLLNVAL | POLLHUP)) != 0)
+                return EIO;
+            if (ready > 0 && !transmitter_busy)
+                return 0;
+        }
+        const std::int64_t left = ms_until(deadline);
+        if (left == 0) {
+            ::tcflush(fd_, TCOFLUSH);
+            return ETIMEDOUT;
+        }
+        std::this_thread::sleep_for(milliseconds(std::min(left, kCheckEveryMs)));
     }
 }
 

@@ -47,7 +47,8 @@ public:
     virtual int bytes_waiting(std::size_t& count) = 0;
     // Drops what is queued in both directions.
     virtual int purge() = 0;
-    // Waits until everything written has left.
+    // Waits until everything written has left, at most the write time-out for what is queued;
+    // then drops what is left and returns ETIMEDOUT.
     virtual int flush() = 0;
 };
 

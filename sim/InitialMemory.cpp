@@ -131,10 +131,21 @@ void tamper_mains(const Area& piece)
     piece.u8(22, 15);
     piece.text(23, "Koniec sabotazu");
     piece.message(44, 45, 46, "Brak zasilania 230V");
-    piece.message(66, 67, 68, "Powrot zasilania");
+    piece.message(66, 67, 68, "Powrot zasilania 230V");  // 21 characters, the most it holds
     piece.u8(88, 0);
     piece.u8(89, 1);
     piece.u16(90, 60);
+}
+
+// Seven 12-byte records (packed length, length, up to 11 characters in 10 bytes), then the
+// option byte: send to phone 1.
+void power_supply_messages(const Area& piece)
+{
+    const std::string_view texts[] = {"Awaria zasi", "Koniec awar", "Brak 230V", "Jest 230V",
+                                      "Uzbrojenie",  "Rozbrojenie", "Napad"};
+    for (std::size_t n = 0; n < std::size(texts); ++n)
+        piece.at(12 * n).message(0, 1, 2, texts[n]);
+    piece.u8(84, 1);
 }
 
 void options(const Area& piece, const Bytes& failure, const Bytes& failure_end)
@@ -243,13 +254,16 @@ void fill(const Area& piece, const PieceSpan& span, int model)
         piece.bytes(0, {0, 10, 0, 3, 10, 10, 1, 15, 0});
         break;
     case Piece::PsuMessages:
-        piece.u8(84, 1);
+        power_supply_messages(piece);
         break;
     case Piece::Options2:
         piece.u8(0, 1);
         break;
     case Piece::OneWire:
         piece.bytes(0, {5, 30, 0, 0, 0, 0, 2});
+        piece.message(19, 20, 21, "Za zimno");
+        piece.message(39, 40, 41, "Za goraco");
+        piece.message(59, 60, 61, "Awaria czujnika");
         break;
     case Piece::Timers:
         piece.bytes(0, {22, 0, 6, 0, 1});
@@ -315,6 +329,10 @@ Bytes initial_keypad(int display)
         record.text(56 + 21 * n, "Wejscie " + std::to_string(n + 1));
     for (std::size_t n = 0; n < 8; ++n)
         record.text(308 + 21 * n, "Wyjscie " + std::to_string(n + 1));
+    // Bytes no editor names: a module keeps them, and so must whatever passes them on.
+    record.bytes(0, {0x5A, static_cast<std::uint8_t>(display)});
+    for (std::size_t i = 476; i < kKeypadSize; ++i)
+        record.u8(i, static_cast<std::uint32_t>(i * 5 + static_cast<std::size_t>(display)));
     return buffer;
 }
 

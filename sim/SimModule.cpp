@@ -8,6 +8,7 @@ namespace lumtar::sim {
 namespace {
 
 constexpr std::string_view kAnnouncement = "AT+PCPROG\r";
+constexpr std::string_view kAnnouncementCrLf = "AT+PCPROG\r\n";
 constexpr std::string_view kAnnouncementReply = "AT+PCPROG\r\nOK\r\n";
 // Stray bytes of the garbage fault: none of them is an acknowledgement.
 constexpr std::array<std::uint8_t, 5> kGarbage = {0x00, 0x1B, 0x7F, 0xAA, 0xFF};
@@ -143,11 +144,12 @@ void SimModule::announce_due(std::uint64_t now_ms)
         return;
     // After a very long stretch the oldest announcements would overflow the queue anyway.
     const std::uint64_t due = (now_ms - next_announce_ms_) / period + 1;
-    const std::uint64_t fitting = kOutputCapacity / kAnnouncement.size();
+    const std::string_view announcement = options_.announce_crlf ? kAnnouncementCrLf : kAnnouncement;
+    const std::uint64_t fitting = kOutputCapacity / announcement.size();
     if (due > fitting)
         next_announce_ms_ += (due - fitting) * period;
     for (; next_announce_ms_ <= now_ms; next_announce_ms_ += period) {
-        send(bytes_of(kAnnouncement), next_announce_ms_);
+        send(bytes_of(announcement), next_announce_ms_);
         ++announcements_;
     }
 }

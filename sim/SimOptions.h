@@ -25,6 +25,9 @@ struct SimOptions {
     std::uint8_t extension_trailer = 0;
     std::string phone_firmware = "10.01.112";  // at most 20 characters are sent
 
+    // Ends each "AT+PCPROG" announcement with CR LF instead of a bare CR, as some firmware does.
+    bool announce_crlf = false;
+
     // Timing, in milliseconds. An announce period of 0 makes a module that never announces.
     std::uint32_t announce_period_ms = 2500;
     std::uint32_t restart_pause_ms = 3000;          // after "e", before announcing again

@@ -80,6 +80,7 @@ int main(int argc, char** argv)
         ->capture_default_str();
     app.add_option("--announce-ms", options.announce_period_ms, "Announcement period in ms")
         ->capture_default_str();
+    app.add_flag("--crlf", options.announce_crlf, "Ends each announcement with CR LF instead of CR");
     app.add_flag("--deaf", options.deaf, "Fault: keeps announcing, never hears the reply");
     app.add_option("--silent-after", options.silent_after, "Fault: answers N polls, then falls silent");
     app.add_flag("--garbage", options.garbage, "Fault: stray bytes before every acknowledgement");

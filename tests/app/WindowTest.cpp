@@ -1,3 +1,4 @@
+#include <QComboBox>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
@@ -8,6 +9,7 @@
 #include "app/LanguageMenu.h"
 #include "app/PageArea.h"
 #include "app/PickLists.h"
+#include "platform/PortList.h"
 
 namespace lumtar {
 namespace {
@@ -73,6 +75,20 @@ private slots:
         QCOMPARE(window.width(), Tokno::kClientWidth);
         QCOMPARE(command("Wyjcie1")->text(), QStringLiteral("&Wyjście"));
         QCOMPARE(window.languages().checked(), 1);
+    }
+
+    void showingTheWindowListsThePortsAgainAndKeepsTheChosenDevice()
+    {
+        Tokno& window = start();
+        QComboBox* box = window.ports().ports();
+        // A port that has gone since the window was made, and a device the user typed.
+        box->addItem(QStringLiteral("/dev/lumtar-gone"));
+        box->setEditText(QStringLiteral("/dev/lumtar-typed"));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(box->findText(QStringLiteral("/dev/lumtar-gone")), -1);
+        QCOMPARE(box->count(), static_cast<int>(list_serial_ports().size()));
+        QCOMPARE(box->currentText(), QStringLiteral("/dev/lumtar-typed"));
     }
 
     void everyCommandIsPresentWithItsKey()
@@ -235,7 +251,9 @@ private slots:
         QCOMPARE(prompter_->messages[0].icon, Prompter::Icon::Error);
         QCOMPARE(prompter_->messages[0].title, uiText(*catalogue_, 4));
         QCOMPARE(prompter_->messages[0].text, uiText(*catalogue_, 229));
-        QCOMPARE(window_->languages().checked(), 1);
+        // Polish stays active, but no item is marked: nothing was read to mark.
+        QCOMPARE(catalogue_->language(), 1);
+        QCOMPARE(window_->languages().checked(), 0);
         QVERIFY(window_->startupFiles().sms_centres().items().empty());
         window_->switchLanguage(2);
         QVERIFY(window_->close());

@@ -102,9 +102,38 @@ TEST(BuiltinCatalogue, EnglishTextsKeepTheirExactForm)
     EXPECT_EQ(catalogue.text(188), "Software imcompatible, saving impossible ");
     EXPECT_EQ(catalogue.text(3), "Serial port error \nType:");
     EXPECT_EQ(catalogue.text(139), "    Name: ");
-    EXPECT_EQ(catalogue.text(380), "This version of Lumtar GSM does not support this version of the module "
-                                   "\\ n you must upgrade to version Vexa4.0 +> = v3.0");
+    EXPECT_EQ(catalogue.text(380), "This version of Lumtar GSM does not support this version of the module,\n"
+                                   "you must upgrade the module to version Vexa4.0+ >= v3.0");
     EXPECT_EQ(catalogue.text(4), "Error");
+}
+
+// A backslash before anything but an escape letter stays in the text as it is: a translation
+// that garbled "\n" into "\ n" would show the user a stray backslash.
+TEST(BuiltinCatalogue, EveryBackslashInAMessageStartsAnEscape)
+{
+    const Catalogue catalogue;
+    constexpr std::string_view kEscapeLetters = "abfnrtv\\\"'?01234567x";
+    for (const auto& key : catalogue.keys(Section::Strings)) {
+        for (int language = 1; language <= Catalogue::kLanguageCount; ++language) {
+            const std::string text = catalogue.entry(Section::Strings, key, language);
+            for (std::size_t at = text.find('\\'); at != std::string::npos; at = text.find('\\', at + 2)) {
+                const bool escape = at + 1 < text.size() && kEscapeLetters.find(text[at + 1]) != std::string_view::npos;
+                EXPECT_TRUE(escape) << key << " language " << language << ": " << text;
+            }
+        }
+    }
+}
+
+TEST(BuiltinCatalogue, OldFirmwareWarningBreaksItsLineOnceInEveryLanguage)
+{
+    Catalogue catalogue;
+    for (int language = 1; language <= Catalogue::kLanguageCount; ++language) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(catalogue.set_language(language));
+        const std::string text = catalogue.text(380);
+        EXPECT_EQ(std::ranges::count(text, '\n'), 1);
+        EXPECT_NE(text.find("Vexa4.0+ >= v3.0"), std::string::npos) << text;
+    }
 }
 
 TEST(BuiltinCatalogue, StartsInPolish)

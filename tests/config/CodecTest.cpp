@@ -5,6 +5,7 @@
 
 #include "config/CodePage.h"
 #include "config/Crc16.h"
+#include "config/Crc32.h"
 #include "config/Gsm7.h"
 #include "config/SemiOctets.h"
 
@@ -134,6 +135,13 @@ TEST(Crc16, KnownAnswers)
     EXPECT_EQ(crc16_xmodem(bytes_of("123456789")), 0x31C3);
     EXPECT_EQ(crc16_xmodem(bytes_of("abc")), 0x9DD6);
     EXPECT_EQ(crc16_xmodem({}), 0);
+}
+
+TEST(Crc32, KnownAnswers)
+{
+    EXPECT_EQ(crc32(bytes_of("123456789")), 0xCBF43926u);
+    EXPECT_EQ(crc32(bytes_of("The quick brown fox jumps over the lazy dog")), 0x414FA339u);
+    EXPECT_EQ(crc32({}), 0u);
 }
 
 TEST(CodePage, ConvertsCentralEuropeanTextBothWays)

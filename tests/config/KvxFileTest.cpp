@@ -4,6 +4,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -278,6 +279,129 @@ TEST(KvxDecode, Model5InputCountFollowsTheKeypadDisplays)
     model2.set_extended_input_count(12);
     ASSERT_TRUE(kvx::decode(kvx::encode(random_image(2, 13)), model2).ok);
     EXPECT_EQ(model2.extended_input_count(), 8);
+}
+
+// The file keeps the power-supply texts, not their packed records: a load makes the records
+// from the texts, so that a write sends the messages even when no unit is selected.
+TEST(KvxDecode, PowerSupplyRecordsAreMadeFromTheTextsKept)
+{
+    ConfigImage saved;
+    initialise_model(saved, 2);
+    for (std::size_t n = 0; n < 7; ++n)
+        saved.record(BlockId::PsuTexts, n).set_text(slot::psu_text, "Zasilacz " + std::to_string(n) + "ab");
+    ConfigImage loaded = random_image(2, 20);
+    ASSERT_TRUE(kvx::decode(kvx::encode(saved), loaded).ok);
+    for (std::size_t n = 0; n < 7; ++n) {
+        const auto record = std::as_const(loaded).record(BlockId::PsuMessages, n);
+        EXPECT_EQ(record.get(psu_message::length), 11u) << n;
+        EXPECT_EQ(record.get(psu_message::packed_length), 10u) << n;
+        EXPECT_EQ(record.bytes(psu_message::packed)[0], 'Z' | ('a' << 7 & 0xFF)) << n;
+    }
+}
+
+// Bytes of a model-5 module that the layout's own fields do not hold.
+struct Carried {
+    const char* what;
+    BlockId block;
+    std::size_t from;
+    std::size_t to;
+};
+
+const Carried kCarried[] = {
+    {"inputs 9-12", BlockId::ExtendedInputs, 480, 720},
+    {"keypad tamper options after the timers", BlockId::Timers, 20, 28},
+    {"options-2 byte", BlockId::Options2, 0, 1},
+    {"1-Wire sensor-failure text", BlockId::OneWireTexts, 44, 66},
+    {"input texts past the 640 bytes", BlockId::ExtendedInputTexts, 640, 960},
+};
+
+void set_beyond_the_layout(ConfigImage& image)
+{
+    const auto inputs = image.block(BlockId::ExtendedInputs).subspan(480);
+    for (std::size_t i = 0; i < inputs.size(); ++i)
+        inputs[i] = static_cast<std::uint8_t>(3 * i + 1);
+    const auto tail = image.block(BlockId::Timers).subspan(20);
+    for (std::size_t i = 0; i < tail.size(); ++i)
+        tail[i] = static_cast<std::uint8_t>(0x40 + i);
+    image.view(BlockId::Options2).set(slot::options2, 0xA5);
+    image.record(BlockId::OneWireTexts, 2).set_text(slot::onewire_text, "Awaria czujnika 1W!!");
+    for (std::size_t n = 16; n < 24; ++n)  // 20 characters, the most a message keeps
+        image.record(BlockId::ExtendedInputTexts, n).set_text(slot::extended_input_text,
+                                                              "Powrot wejscia nr " + std::to_string(n));
+}
+
+// Where fields 41 and 42 start in a file: after the sections up to version 5 and fields 34-40.
+constexpr std::size_t kCallMasksAt = 3916 + 1028;
+constexpr std::size_t kSmsMasksAt = kCallMasksAt + 256;
+
+// A model-5 file carries those bytes in the reserved bytes of the mask fields, and a load
+// takes them back only from an extension that is ours and belongs to the rest of the file.
+TEST(KvxExtension, ModuleBytesBeyondTheLayoutComeBackOnlyFromAnIntactFile)
+{
+    ASSERT_EQ(kvx::file_size(5), 3916u);
+    ConfigImage saved = random_image(5, 30);
+    saved.set_keypad_present(1, true);
+    saved.set_keypad_present(2, true);
+    refresh_keypad_state(saved, false);
+    set_beyond_the_layout(saved);
+    const Bytes file = kvx::encode(saved);
+    ASSERT_EQ(file.size(), kvx::kCurrentSize);
+    // Readers of the layout still find the masks where they were.
+    EXPECT_TRUE(std::ranges::equal(std::span(file).subspan(kCallMasksAt, 32),
+                                   saved.block(BlockId::PhoneMasks).first(32)));
+    EXPECT_TRUE(std::ranges::equal(std::span(file).subspan(kSmsMasksAt, 32),
+                                   saved.block(BlockId::PhoneMasks).subspan(32)));
+
+    struct Case {
+        const char* what;
+        std::function<void(Bytes&)> edit;
+        bool restored;
+    };
+    const auto zero_reserved = [](Bytes& bytes) {
+        std::fill_n(bytes.begin() + kCallMasksAt + 32, 224, 0);
+        std::fill_n(bytes.begin() + kSmsMasksAt + 32, 224, 0);
+    };
+    const Case cases[] = {
+        {"as written", [](Bytes&) {}, true},
+        {"a setting changed by a program that copies the reserved bytes", [](Bytes& b) { b[600] ^= 1; }, false},
+        {"the object description changed", [](Bytes& b) { b[995] = 'X'; }, false},
+        {"a byte of the extension damaged", [](Bytes& b) { b[kSmsMasksAt + 100] ^= 0x10; }, false},
+        {"the reserved bytes zeroed, as another writer leaves them", zero_reserved, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes bytes = file;
+        c.edit(bytes);
+        ConfigImage loaded = random_image(5, 31);
+        const ConfigImage before = loaded;
+        ASSERT_TRUE(kvx::decode(bytes, loaded).ok);
+        const ConfigImage& expected = c.restored ? saved : before;
+        for (const Carried& piece : kCarried)
+            EXPECT_TRUE(std::ranges::equal(loaded.block(piece.block).subspan(piece.from, piece.to - piece.from),
+                                           expected.block(piece.block).subspan(piece.from, piece.to - piece.from)))
+                << piece.what;
+        if (c.restored) {
+            EXPECT_EQ(kvx::encode(loaded), file);
+        }
+    }
+}
+
+// Models whose modules hold nothing beyond the layout write the reserved bytes as zeros.
+TEST(KvxExtension, OtherModelsLeaveTheReservedBytesZero)
+{
+    for (int model = 0; model < kModelCount; ++model) {
+        if (model_info(model).accessory_blocks)
+            continue;
+        ConfigImage image = random_image(model, 40u + static_cast<unsigned>(model));
+        set_beyond_the_layout(image);
+        const Bytes bytes = kvx::encode(image);
+        EXPECT_TRUE(std::all_of(bytes.begin() + kCallMasksAt + 32, bytes.begin() + kCallMasksAt + 256,
+                                [](auto b) { return b == 0; }))
+            << "model " << model;
+        EXPECT_TRUE(std::all_of(bytes.begin() + kSmsMasksAt + 32, bytes.begin() + kSmsMasksAt + 256,
+                                [](auto b) { return b == 0; }))
+            << "model " << model;
+    }
 }
 
 TEST_F(TemporaryFolder, LoadReportsAMissingFile)

@@ -5,6 +5,7 @@
 
 #include "config/BlockLayout.h"
 #include "config/CodePage.h"
+#include "config/Gsm7.h"
 #include "config/ConfigImage.h"
 #include "config/ImageFields.h"
 #include "config/ModelSetup.h"
@@ -152,7 +153,7 @@ TEST(PackedMessages, PowerSupplyMessagesFollowTheKind)
         repack_messages(image, page());
         for (std::size_t n = 0; n < 7; ++n) {
             const bool packed = kind == 1 || (kind == 2 && n >= 4);
-            EXPECT_EQ(image.record(BlockId::PsuMessages, n).get(psu_message::length), packed ? 10u : 99u)
+            EXPECT_EQ(image.record(BlockId::PsuMessages, n).get(psu_message::length), packed ? 11u : 99u)
                 << "kind " << kind << " record " << n;
         }
     }
@@ -160,6 +161,72 @@ TEST(PackedMessages, PowerSupplyMessagesFollowTheKind)
     model0.record(BlockId::PsuTexts, 0).set_text(slot::psu_text, "x");
     repack_messages(model0, page());
     EXPECT_EQ(model0.record(BlockId::PsuMessages, 0).get(psu_message::length), 0u);
+}
+
+// Each message keeps as many characters as its packed area holds, and no fewer: a text at the
+// limit goes whole and comes back whole, a longer one is cut to the limit.
+TEST(PackedMessages, TextsAreKeptUpToWhatTheirAreaHolds)
+{
+    struct Case {
+        const char* what;
+        std::size_t typed;
+        std::size_t kept;
+        std::size_t packed;
+    };
+    const Case psu_cases[] = {{"power supply, at the limit", 11, 11, 10},
+                              {"power supply, one over", 12, 11, 10},
+                              {"power supply, one under", 10, 10, 9}};
+    const Case mains_cases[] = {{"mains, at the limit", 21, 21, 19},
+                                {"mains, one over", 22, 21, 19},
+                                {"mains, one under", 20, 20, 18}};
+    for (const Case& c : psu_cases) {
+        SCOPED_TRACE(c.what);
+        ConfigImage image = new_image(2, false);
+        image.record(BlockId::PsuTexts, 6).set_text(slot::psu_text, std::string(c.typed, 'p'));
+        repack_messages(image, page());
+        const auto record = image.record(BlockId::PsuMessages, 6);
+        EXPECT_EQ(record.get(psu_message::length), c.kept);
+        EXPECT_EQ(record.get(psu_message::packed_length), c.packed);
+        image.zero(BlockId::PsuTexts);
+        unpack_messages(image, page());
+        EXPECT_EQ(image.record(BlockId::PsuTexts, 6).text(slot::psu_text), std::string(c.kept, 'p'));
+    }
+    for (const Case& c : mains_cases) {
+        SCOPED_TRACE(c.what);
+        ConfigImage image = new_image(2, false);
+        image.record(BlockId::MainsTexts, 1).set_text(slot::mains_text, std::string(c.typed, 'm'));
+        repack_messages(image, page());
+        const auto block = image.view(BlockId::TamperMains);
+        EXPECT_EQ(block.get(tamper_mains::mains_back_length), c.kept);
+        EXPECT_EQ(block.get(tamper_mains::mains_back_packed_length), c.packed);
+        image.zero(BlockId::MainsTexts);
+        unpack_messages(image, page());
+        EXPECT_EQ(image.record(BlockId::MainsTexts, 1).text(slot::mains_text), std::string(c.kept, 'm'));
+    }
+}
+
+// A loaded file has the power-supply texts only; the packed records the module receives are
+// made from them whatever the power-supply kind, as the write of a kind-less image sends them
+// as they stand.
+TEST(PackedMessages, PowerSupplyRecordsAreRebuiltFromTheirTexts)
+{
+    ConfigImage image = new_image(2, false);
+    for (std::size_t n = 0; n < 7; ++n) {
+        image.record(BlockId::PsuTexts, n).set_text(slot::psu_text, "Zasil " + std::to_string(n));
+        std::ranges::fill(image.record(BlockId::PsuMessages, n).bytes(), 0xEE);
+    }
+    image.view(BlockId::PsuMessages).set(psu_message::options, 0x15);
+    rebuild_power_supply_messages(image, page());
+    for (std::size_t n = 0; n < 7; ++n) {
+        const auto record = image.record(BlockId::PsuMessages, n);
+        const PackedText expected = pack_text("Zasil " + std::to_string(n), 11, page());
+        EXPECT_EQ(record.get(psu_message::length), 7u) << n;
+        EXPECT_EQ(record.get(psu_message::packed_length), expected.bytes.size()) << n;
+        const auto area = record.bytes(psu_message::packed);
+        EXPECT_TRUE(std::ranges::equal(area.first(expected.bytes.size()), expected.bytes)) << n;
+        EXPECT_TRUE(std::ranges::all_of(area.subspan(expected.bytes.size()), [](auto b) { return b == 0; })) << n;
+    }
+    EXPECT_EQ(image.view(BlockId::PsuMessages).get(psu_message::options), 0x15u);
 }
 
 TEST(TransferRules, PinCheckOfTheWrite)

@@ -51,6 +51,9 @@ TEST(InfoCommand, ReadsEveryModelOverAPseudoTerminal)
         {4, {"--model", "4", "--ps"}, "Vexa4.0Gate", "3.71", true, false, true, false, {}, "10.01.112"},
         {5, {"--model", "5", "--psu", "--ext-module", "--keypad2"}, "Vexa4.0+", "3.71", false, false, true, true, {true, false, true}, "10.01.112"},
         {6, {"--model", "6", "--version", "1.10", "--expander"}, "Vexa3.5", "1.10", false, true, true, false, {}, "10.01.112"},
+        // Announced with CR LF: the LF must not be taken for the identity's first byte.
+        {2, {"--model", "2", "--ps", "--psu", "--crlf"}, "Vexa4.0", "3.71", true, false, true, true, {}, "10.01.112"},
+        {5, {"--model", "5", "--ext-module", "--crlf"}, "Vexa4.0+", "3.71", false, false, true, false, {true, false, false}, "10.01.112"},
     };
     std::vector<std::future<Outcome>> runs;
     for (const ModelCase& c : cases)
@@ -63,7 +66,7 @@ TEST(InfoCommand, ReadsEveryModelOverAPseudoTerminal)
 
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const ModelCase& c = cases[i];
-        SCOPED_TRACE(c.model);
+        SCOPED_TRACE(std::string(c.model) + " " + ::testing::PrintToString(c.sim_options));
         const Outcome outcome = runs[i].get();
         ASSERT_EQ(outcome.run.exit_code, 0) << outcome.run.err;
         EXPECT_EQ(outcome.sim_exit, 0);
@@ -98,7 +101,7 @@ TEST(InfoCommand, PlainTextSummaryAndFailures)
     });
     auto deaf = std::async(std::launch::async, [] {
         SimProcess sim(LUMTAR_SIM, {"--deaf"});
-        return info(sim.device());
+        return info(sim.device(), {}, "3");
     });
     auto silent = std::async(std::launch::async, [] {
         SimProcess sim(LUMTAR_SIM, {"--announce-ms", "0"});

@@ -43,6 +43,17 @@ TEST(MonitorCommand, EndsWithTheSessionOfASilentModule)
     EXPECT_EQ(run.output().find("poll 3:"), std::string::npos) << run.output();
 }
 
+// Asked for more polls than the session lasted: a lost session, told and failed.
+TEST(MonitorCommand, SessionLostBeforeTheCountIsAFailure)
+{
+    SimProcess module(LUMTAR_SIM, {"--silent-after", "2"});
+    ASSERT_FALSE(module.device().empty());
+    const CliRun run = monitor({"--port", module.device(), "--count", "5", "--wait", "30"});
+    EXPECT_EQ(run.exit_code, 1) << run.output();
+    EXPECT_NE(run.out.find("poll 2:"), std::string::npos) << run.output();
+    EXPECT_NE(run.err.find("Connection lost, try again"), std::string::npos) << run.output();
+}
+
 TEST(MonitorCommand, PortThatCannotBeOpened)
 {
     const CliRun run = monitor({"--port", "/nonexistent/lumtar-port", "--wait", "1"});

@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Pty.h"
 #include "support/SimLine.h"
+#include "support/StuckOutput.h"
+#include "support/Watchdog.h"
 
 namespace lumtar {
 namespace {
@@ -196,6 +199,29 @@ TEST(CommPort, DiscardAndPurgeDropWaitingBytes)
     EXPECT_EQ(line.port.read_byte(), '3');
     line.port.purge();
     EXPECT_EQ(line.port.bytes_waiting(), 0u);
+}
+
+TEST(CommPort, FlushThatCannotDrainIsAFlushErrorWithTheTimeOut)
+{
+    Pty pty;
+    ASSERT_EQ(pty.open(), 0);
+    ASSERT_TRUE(test::fill_until_stuck(pty.slave_path()));
+    TCommPort port;
+    port.set_port_name(pty.slave_path());
+    port.open();
+    const test::Watchdog watchdog(std::chrono::seconds(20), [&] { ::close(pty.master_fd()); });
+    std::uint8_t code = 0;
+    std::uint32_t system_error = 0;
+    try {
+        port.flush();
+    } catch (const ECommError& error) {
+        code = error.code();
+        system_error = error.system_error();
+    }
+    EXPECT_FALSE(watchdog.expired());
+    EXPECT_EQ(code, 13);
+    EXPECT_EQ(system_error, static_cast<std::uint32_t>(ETIMEDOUT));
+    EXPECT_TRUE(port.is_open());
 }
 
 }  // namespace

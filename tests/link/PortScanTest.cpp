@@ -77,29 +77,40 @@ TEST(PortScan, ProgressStepIsHalfAnEvenShareTruncated)
         EXPECT_EQ(PortScan::progress_step(ports), step) << ports;
 }
 
+sim::SimOptions announcing_with(bool crlf, sim::SimOptions options = {})
+{
+    options.announce_crlf = crlf;
+    return options;
+}
+
 TEST(PortScan, FindsTheModuleOnTheThirdOfThreePorts)
 {
-    FakePorts ports;
-    ports.add_busy("/dev/ttyS0");
-    ports.add("/dev/ttyUSB0", silent());
-    ports.add("/dev/ttyUSB1", {});
-    const auto found = ports.scan().run(ports.clock, ports.observer);
+    for (const bool crlf : {false, true}) {
+        SCOPED_TRACE(crlf ? "announced with CR LF" : "announced with CR");
+        FakePorts ports;
+        ports.add_busy("/dev/ttyS0");
+        ports.add("/dev/ttyUSB0", silent());
+        ports.add("/dev/ttyUSB1", announcing_with(crlf));
+        const auto found = ports.scan().run(ports.clock, ports.observer);
 
-    ASSERT_TRUE(found);
-    EXPECT_EQ(found->device, "/dev/ttyUSB1");
-    EXPECT_TRUE(found->port->is_open());
-    EXPECT_EQ(decode_identity(found->identity).model_code, 2);
-    const auto record = ports.observer.snapshot();
-    EXPECT_EQ(record.gauges, (std::vector<int>{0, 0, 16, 32}));
-    EXPECT_EQ(record.gauge_shown, (std::vector<bool>{true, false}));
-    EXPECT_EQ(record.statuses, (std::vector<Message>{
-                                   Message::key(kStartScanning),
-                                   Message::key(kOpeningPort).then_text("/dev/ttyS0"),
-                                   Message::text("/dev/ttyS0").then(kPortBusy),
-                                   Message::key(kOpeningPort).then_text("/dev/ttyUSB0"),
-                                   Message::key(kOpeningPort).then_text("/dev/ttyUSB1"),
-                                   Message::key(kModuleFound).then_text("/dev/ttyUSB1"),
-                               }));
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->device, "/dev/ttyUSB1");
+        EXPECT_TRUE(found->port->is_open());
+        const ModuleIdentity identity = decode_identity(found->identity);
+        EXPECT_EQ(identity.model_code, 2);
+        EXPECT_EQ(identity.version, "3.71");
+        const auto record = ports.observer.snapshot();
+        EXPECT_EQ(record.gauges, (std::vector<int>{0, 0, 16, 32}));
+        EXPECT_EQ(record.gauge_shown, (std::vector<bool>{true, false}));
+        EXPECT_EQ(record.statuses, (std::vector<Message>{
+                                       Message::key(kStartScanning),
+                                       Message::key(kOpeningPort).then_text("/dev/ttyS0"),
+                                       Message::text("/dev/ttyS0").then(kPortBusy),
+                                       Message::key(kOpeningPort).then_text("/dev/ttyUSB0"),
+                                       Message::key(kOpeningPort).then_text("/dev/ttyUSB1"),
+                                       Message::key(kModuleFound).then_text("/dev/ttyUSB1"),
+                                   }));
+    }
 }
 
 TEST(PortScan, TwoPassesWithoutAModule)
@@ -120,14 +131,18 @@ TEST(PortScan, TwoPassesWithoutAModule)
 
 TEST(PortScan, DeafModuleGivesTheCableMessageAndTheScanMovesOn)
 {
-    FakePorts ports;
-    ports.add("/dev/ttyUSB0", deaf());
-    ports.add("/dev/ttyUSB1", {});
-    const auto found = ports.scan().run(ports.clock, ports.observer);
-    ASSERT_TRUE(found);
-    EXPECT_EQ(found->device, "/dev/ttyUSB1");
-    const auto keys = first_keys(ports.observer.snapshot().statuses);
-    EXPECT_EQ(keys, (std::vector<int>{kStartScanning, kOpeningPort, kCableProblem, kOpeningPort, kModuleFound}));
+    for (const bool crlf : {false, true}) {
+        SCOPED_TRACE(crlf ? "announced with CR LF" : "announced with CR");
+        FakePorts ports;
+        ports.add("/dev/ttyUSB0", announcing_with(crlf, deaf()));
+        ports.add("/dev/ttyUSB1", announcing_with(crlf));
+        const auto found = ports.scan().run(ports.clock, ports.observer);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->device, "/dev/ttyUSB1");
+        EXPECT_EQ(decode_identity(found->identity).model_code, 2);
+        const auto keys = first_keys(ports.observer.snapshot().statuses);
+        EXPECT_EQ(keys, (std::vector<int>{kStartScanning, kOpeningPort, kCableProblem, kOpeningPort, kModuleFound}));
+    }
 }
 
 TEST(PortScan, EmptyListGivesUpAfterTheFirstPause)

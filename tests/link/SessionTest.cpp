@@ -13,6 +13,8 @@ using test::RecordingObserver;
 using test::SimLine;
 
 const std::string kReply = "AT+PCPROG\r\nOK\r\n";
+// Modules end their announcement with a bare CR or with CR LF; every test that hears one takes both.
+const char* const kAnnouncements[] = {"AT+PCPROG\r", "AT+PCPROG\r\n"};
 
 RawIdentity raw(const char* text)
 {
@@ -57,13 +59,16 @@ TEST(Session, IdentityDecoding)
 
 TEST(Session, HandshakeAnswersTheAnnouncementAndReadsTheIdentityTwoSecondsLater)
 {
-    SimLine line;
-    line.arrive("AT+PCPROG\r", 0);
-    RawIdentity identity{};
-    EXPECT_EQ(try_handshake(line.io, identity), Handshake::Accepted);
-    EXPECT_EQ(line.sent(), kReply);
-    EXPECT_EQ(std::string(identity.begin(), identity.end()), "3#71");
-    EXPECT_EQ(line.clock.now_ms(), 2010u);
+    for (const char* announcement : kAnnouncements) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(announcement)));
+        SimLine line;
+        line.arrive(announcement, 0);
+        RawIdentity identity{};
+        EXPECT_EQ(try_handshake(line.io, identity), Handshake::Accepted);
+        EXPECT_EQ(line.sent(), kReply);
+        EXPECT_EQ(std::string(identity.begin(), identity.end()), "3#71");
+        EXPECT_EQ(line.clock.now_ms(), 2010u);
+    }
 }
 
 TEST(Session, HandshakeFindsTheAnnouncementAnywhereInTheLine)
@@ -92,12 +97,17 @@ TEST(Session, ModuleThatDoesNotHearTheReplyIsACableProblem)
     announcing.announce_period_ms = 1000;
     sim::SimOptions silent = SimLine::quiet();
     silent.deaf = true;
-    for (const sim::SimOptions& options : {announcing, silent}) {
-        SimLine line(options);
-        line.arrive("AT+PCPROG\r", 0);
-        RawIdentity identity{};
-        EXPECT_EQ(try_handshake(line.io, identity), Handshake::NotHeard);
-        EXPECT_EQ(line.sent(), kReply);
+    for (const sim::SimOptions& base : {announcing, silent}) {
+        for (const bool crlf : {false, true}) {
+            SCOPED_TRACE(crlf ? "CR LF" : "CR");
+            sim::SimOptions options = base;
+            options.announce_crlf = crlf;
+            SimLine line(options);
+            line.arrive(kAnnouncements[crlf ? 1 : 0], 0);
+            RawIdentity identity{};
+            EXPECT_EQ(try_handshake(line.io, identity), Handshake::NotHeard);
+            EXPECT_EQ(line.sent(), kReply);
+        }
     }
 }
 
@@ -140,9 +150,12 @@ TEST(Session, OpeningReadsExactlyTheDescriptorsOfEachModel)
         {"Vexa4.0+ firmware 2", 5, "2.90", false, true, false, {true, false, false}, false, true, true},
         {"Vexa3.5", 6, "1.10", false, true, false, {}, true, true, false},
     };
+    for (const bool crlf : {false, true})
     for (const OpeningCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        SimLine line(options_for(c));
+        SCOPED_TRACE(std::string(c.name) + (crlf ? ", CR LF" : ", CR"));
+        sim::SimOptions options = options_for(c);
+        options.announce_crlf = crlf;
+        SimLine line(options);
         RawIdentity identity{};
         ASSERT_EQ(wait_for_module(line, identity), Handshake::Accepted);
         RecordingObserver observer;

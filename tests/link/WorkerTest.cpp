@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <iterator>
+#include <stdexcept>
 #include <thread>
 
 #include "WorkerBench.h"
@@ -13,6 +16,7 @@ constexpr int kWaitingForModule = 19;
 constexpr int kSerialPortError = 3;
 constexpr int kErrorTitle = 4;
 constexpr int kCableProblem = 161;
+constexpr int kUnexpectedFailure = 910;
 
 // The operations a test plugs in record the order in which they ran.
 OperationHandler recorder(std::vector<int>& order, int code)
@@ -111,17 +115,54 @@ TEST(Worker, WaitingStateIsShownEveryRound)
 
 TEST(Worker, ModuleThatDoesNotHearTheReplyGivesTheCableMessage)
 {
-    sim::SimOptions deaf;
-    deaf.deaf = true;
-    WorkerBench bench(deaf);
-    EXPECT_FALSE(bench.connect());
-    const auto record = bench.observer.snapshot();
-    ASSERT_FALSE(record.boxes.empty());
-    EXPECT_EQ(record.boxes[0].kind, BoxKind::Error);
-    EXPECT_EQ(record.boxes[0].title, Message::key(kErrorTitle));
-    EXPECT_EQ(record.boxes[0].text, Message::key(kCableProblem));
-    EXPECT_EQ(bench.worker.silence(), Komunikacja::kSilenceLimit);
-    EXPECT_EQ(record.opened.size(), 0u);
+    for (const bool crlf : {false, true}) {
+        SCOPED_TRACE(crlf ? "announced with CR LF" : "announced with CR");
+        sim::SimOptions deaf;
+        deaf.deaf = true;
+        deaf.announce_crlf = crlf;
+        WorkerBench bench(deaf);
+        EXPECT_FALSE(bench.connect());
+        const auto record = bench.observer.snapshot();
+        // Hundreds of rounds, one box: a window must not stack one per round.
+        EXPECT_GT(record.waiting, 100);
+        ASSERT_EQ(record.boxes.size(), 1u);
+        EXPECT_EQ(record.boxes[0].kind, BoxKind::Error);
+        EXPECT_EQ(record.boxes[0].title, Message::key(kErrorTitle));
+        EXPECT_EQ(record.boxes[0].text, Message::key(kCableProblem));
+        EXPECT_EQ(bench.worker.silence(), Komunikacja::kSilenceLimit);
+        EXPECT_EQ(record.opened.size(), 0u);
+    }
+}
+
+TEST(Worker, SessionRunsAsTheModelAnnouncedWithEitherLineEnd)
+{
+    for (const bool crlf : {false, true}) {
+        SCOPED_TRACE(crlf ? "announced with CR LF" : "announced with CR");
+        sim::SimOptions options;
+        options.model = 5;
+        options.ps_variant = true;
+        options.power_supply_unit = true;
+        options.extensions = {true, false, true};
+        options.announce_crlf = crlf;
+        WorkerBench bench(options);
+        bench.open_session();
+        bench.worker.step();
+
+        const auto record = bench.observer.snapshot();
+        ASSERT_EQ(record.opened.size(), 1u);
+        const SessionInfo& info = record.opened[0];
+        EXPECT_EQ(info.identity.model_code, 5);
+        EXPECT_EQ(info.identity.version, "3.71");
+        EXPECT_TRUE(info.ps_variant);
+        ASSERT_TRUE(info.power_supply.has_value());
+        EXPECT_TRUE(info.power_supply->connected());
+        EXPECT_TRUE(info.extensions[0].present());
+        EXPECT_FALSE(info.extensions[1].present());
+        EXPECT_TRUE(info.extensions[2].present());
+        // Descriptors read in step: the first idle poll is answered.
+        EXPECT_EQ(record.polls.size(), 1u);
+        EXPECT_TRUE(bench.worker.session_active());
+    }
 }
 
 TEST(Worker, SilenceCounterEndsTheSessionOnlyAtTheFifthUnansweredPoll)
@@ -254,6 +295,48 @@ TEST(Worker, SerialErrorInsideAnOperationEndsTheSessionAndTheWorkerWaitsAgain)
     // Back to waiting: the module, left without polls, announces itself again.
     EXPECT_TRUE(bench.connect());
     EXPECT_EQ(bench.observer.snapshot().statuses.back(), Message::key(kWaitingForModule));
+}
+
+// Any failure an operation cannot handle is told, the session ends and the worker waits again:
+// a plain exception and one of no standard kind alike.
+TEST(Worker, UnexpectedFailureInsideAnOperationIsToldAndTheWorkerGoesOn)
+{
+    const std::function<FollowUp(OperationContext&)> failures[] = {
+        [](OperationContext&) -> FollowUp { throw std::runtime_error("table out of range"); },
+        [](OperationContext&) -> FollowUp { throw 42; },
+    };
+    const Message expected[] = {Message::key(kUnexpectedFailure).then_text("table out of range"),
+                                Message::key(kUnexpectedFailure)};
+    for (std::size_t i = 0; i < std::size(failures); ++i) {
+        WorkerBench bench;
+        bench.worker.set_operation(op::kRestartCodes, failures[i]);
+        const auto identity = bench.connect();
+        ASSERT_TRUE(identity);
+        bench.worker.enqueue(op::kRestartCodes);
+        {
+            const test::Watchdog watchdog(std::chrono::seconds(10), [&] { bench.worker.request_stop(); });
+            bench.worker.run_session(*identity);
+            ASSERT_FALSE(watchdog.expired()) << "the session went on until the watchdog stopped it";
+        }
+        const auto record = bench.observer.snapshot();
+        ASSERT_EQ(record.boxes.size(), 1u);
+        EXPECT_EQ(record.boxes[0].kind, BoxKind::Error);
+        EXPECT_EQ(record.boxes[0].text, expected[i]);
+        EXPECT_EQ(record.sessions_ended, 1);
+        EXPECT_TRUE(bench.connect());
+    }
+}
+
+// The window's link timer runs from the middle of the opening on: the session is active by the
+// time the opening is announced, before the phone firmware exchange.
+TEST(Worker, SessionIsActiveWhenItsOpeningIsAnnounced)
+{
+    WorkerBench bench;
+    bool active_when_opened = false;
+    bench.observer.on_opened = [&](const SessionInfo&) { active_when_opened = bench.worker.session_active(); };
+    bench.open_session();
+    EXPECT_TRUE(active_when_opened);
+    EXPECT_TRUE(bench.worker.session_active());
 }
 
 TEST(Worker, LineThatDropsMidSessionIsReportedOnce)

@@ -1,5 +1,7 @@
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +14,8 @@
 
 #include "platform/PosixSerialDevice.h"
 #include "platform/Pty.h"
+#include "support/StuckOutput.h"
+#include "support/Watchdog.h"
 
 namespace lumtar {
 namespace {
@@ -153,6 +157,57 @@ TEST(PosixSerialDevice, OpenFailuresReportTheSystemError)
     EXPECT_EQ(device.open(pty.slave_path()), EBUSY);
     EXPECT_EQ(device.close(), 0);
     EXPECT_EQ(device.open(pty.slave_path()), 0);
+}
+
+// The slave's line as another opener of the device sees it.
+termios slave_line(const std::string& path)
+{
+    termios line{};
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(::tcgetattr(fd, &line), 0);
+    ::close(fd);
+    return line;
+}
+
+TEST(PosixSerialDevice, HardwareFlowControlLeftOnByTheDriverIsCleared)
+{
+    Pty pty;
+    ASSERT_EQ(pty.open(), 0);
+    {
+        const int fd = ::open(pty.slave_path().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        ASSERT_GE(fd, 0);
+        termios line{};
+        ASSERT_EQ(::tcgetattr(fd, &line), 0);
+        line.c_cflag |= CRTSCTS;
+        ASSERT_EQ(::tcsetattr(fd, TCSANOW, &line), 0);
+        ::close(fd);
+    }
+    ASSERT_NE(slave_line(pty.slave_path()).c_cflag & CRTSCTS, 0u) << "the driver keeps no RTS/CTS setting";
+
+    PosixSerialDevice device;
+    ASSERT_EQ(device.open(pty.slave_path()), 0);
+    ASSERT_EQ(device.query_settings(), 0);
+    ASSERT_EQ(device.apply_settings(SerialSettings{}), 0);
+    ASSERT_EQ(device.close(), 0);
+    EXPECT_EQ(slave_line(pty.slave_path()).c_cflag & CRTSCTS, 0u);
+}
+
+TEST(PosixSerialDevice, FlushOfOutputThatCannotLeaveEndsWithTheWriteTimeOut)
+{
+    Pty pty;
+    ASSERT_EQ(pty.open(), 0);
+    ASSERT_TRUE(test::fill_until_stuck(pty.slave_path()));
+    PosixSerialDevice device;
+    ASSERT_EQ(device.open(pty.slave_path()), 0);
+    ASSERT_EQ(device.query_settings(), 0);
+    ASSERT_EQ(device.apply_settings(SerialSettings{}), 0);
+    ASSERT_EQ(device.set_timeouts(SerialTimeouts{}), 0);
+
+    // A drain without a limit would only end when the line hangs up.
+    const test::Watchdog watchdog(std::chrono::seconds(20), [&] { ::close(pty.master_fd()); });
+    EXPECT_EQ(device.flush(), ETIMEDOUT);
+    EXPECT_FALSE(watchdog.expired());
 }
 
 TEST(Pty, SlaveExistsWhileOpenAndSurvivesTheProgramClosingIt)

@@ -55,16 +55,21 @@ std::string bytes(std::initializer_list<int> values)
 
 TEST(SimModule, AnnouncesUntilAnswered)
 {
-    SimOptions options;
-    options.announce_period_ms = 1000;
-    Bench bench(options);
-    EXPECT_EQ(bench.collect(50), "AT+PCPROG\r");
-    EXPECT_EQ(bench.collect(999), "");
-    EXPECT_EQ(bench.collect(1050), "AT+PCPROG\r");
-    bench.send("xx" + kReply, 1100);
-    EXPECT_EQ(bench.module.state(), SimModule::State::Session);
-    bench.collect(1500);
-    EXPECT_EQ(bench.collect(5000), "");
+    for (const bool crlf : {false, true}) {
+        SCOPED_TRACE(crlf ? "CR LF" : "CR");
+        const std::string announcement = crlf ? "AT+PCPROG\r\n" : "AT+PCPROG\r";
+        SimOptions options;
+        options.announce_period_ms = 1000;
+        options.announce_crlf = crlf;
+        Bench bench(options);
+        EXPECT_EQ(bench.collect(50), announcement);
+        EXPECT_EQ(bench.collect(999), "");
+        EXPECT_EQ(bench.collect(1050), announcement);
+        bench.send("xx" + kReply, 1100);
+        EXPECT_EQ(bench.module.state(), SimModule::State::Session);
+        bench.collect(1500);
+        EXPECT_EQ(bench.collect(5000), "");
+    }
 }
 
 TEST(SimModule, DeafModuleKeepsAnnouncing)

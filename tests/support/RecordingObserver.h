@@ -80,6 +80,8 @@ public:
     std::function<void(std::size_t polls)> on_poll;
     // Runs on the worker's thread at every round of waiting for a module.
     std::function<void(int rounds)> on_waiting;
+    // Runs on the worker's thread when a session has opened.
+    std::function<void(const SessionInfo& info)> on_opened;
 
     // The observer as the status readers' sink, without ownership: it outlives the worker.
     std::shared_ptr<StatusSink> status_sink() { return std::shared_ptr<StatusSink>(std::shared_ptr<StatusSink>(), this); }
@@ -135,6 +137,8 @@ public:
             r.opened.push_back(info);
             r.events.push_back("opened");
         });
+        if (on_opened)
+            on_opened(info);
     }
     void session_ended() override
     {

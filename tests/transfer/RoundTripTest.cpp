@@ -13,41 +13,37 @@
 namespace lumtar::transfer_test {
 namespace {
 
-// Bytes of the module's memory that a configuration file does not keep, so that a round trip
-// through a file cannot bring them back.
-struct NotKept {
-    sim::Piece piece;
-    std::size_t from;
-    std::size_t to;
-    const char* what;
-};
-
 struct Case {
     int model;
     const char* version;
-    std::vector<NotKept> not_kept;
     bool expander = false;
+    bool power_supply_unit = false;
+    int keypad_displays = 0;
 };
 
 std::vector<Case> cases()
 {
-    const std::vector<NotKept> model5 = {
-        {sim::Piece::Inputs, 480, 720, "inputs 9-12 (the file keeps 8 extended input records)"},
-        {sim::Piece::Timers, 20, 28, "the keypad display tamper options after the timers"},
-        {sim::Piece::Options2, 0, 1, "the options-2 byte (no field of the file holds it)"},
-    };
-    return {{0, "3.71", {}},       {0, "3.71", {}, true}, {1, "1.50", {}}, {1, "3.71", {}},
-            {1, "3.71", {}, true}, {2, "3.71", {}},       {3, "3.71", {}}, {4, "3.71", {}},
-            {5, "3.71", model5},   {6, "3.71", {}}};
+    return {{0, "3.71"},          {0, "3.71", true},      {1, "1.50"},          {1, "3.71"},
+            {1, "3.71", true},    {1, "3.71", true, true}, {2, "3.71"},         {2, "3.71", false, true},
+            {3, "3.71"},          {4, "3.71"},            {5, "3.71"},          {5, "3.71", false, false, 1},
+            {5, "3.71", false, false, 2}, {6, "3.71"}};
 }
 
 std::string name(const Case& c)
 {
-    return "model " + std::to_string(c.model) + " firmware " + c.version + (c.expander ? " with expander" : "");
+    return "model " + std::to_string(c.model) + " firmware " + c.version + (c.expander ? " with expander" : "") +
+           (c.power_supply_unit ? " with power-supply unit" : "") +
+           (c.keypad_displays ? " with " + std::to_string(c.keypad_displays) + " keypad display(s)" : "");
 }
 
-// Module memory -> read -> kvx file -> load -> write -> module memory: the same bytes, apart
-// from those the file does not keep (zero after the load), and the checksum confirmed.
+std::vector<std::uint8_t> keypad_record(const ConfigImage& image, int display)
+{
+    const auto bytes = image.record(BlockId::Keypad, static_cast<std::size_t>(display - 1)).bytes();
+    return {bytes.begin(), bytes.end()};
+}
+
+// Module memory -> read -> kvx file -> load -> write -> module memory: the same bytes, and the
+// checksum confirmed; the keypad displays' settings likewise through their own writes.
 TEST(RoundTrip, ModuleMemoryThroughAFileComesBackByteForByte)
 {
     for (const Case& c : cases()) {
@@ -56,9 +52,12 @@ TEST(RoundTrip, ModuleMemoryThroughAFileComesBackByteForByte)
         options.model = c.model;
         options.version = c.version;
         options.expander = c.expander;
+        options.power_supply_unit = c.power_supply_unit;
+        options.extensions = {false, c.keypad_displays >= 1, c.keypad_displays >= 2};
         TransferRig rig(options);
         rig.open_session();
         const sim::Bytes original = rig.memory.image();
+        const sim::Bytes keypads[] = {rig.memory.keypad(1), rig.memory.keypad(2)};
 
         rig.run({op::kReadConfig});
         ASSERT_EQ(rig.state->last_read(), ReadOutcome::Read);
@@ -71,12 +70,20 @@ TEST(RoundTrip, ModuleMemoryThroughAFileComesBackByteForByte)
             EXPECT_EQ(read.record(BlockId::InputTexts, 15).text(fields::slot::input_text), "Zamkn. 8");
         }
 
+        if (c.keypad_displays > 0)
+            EXPECT_EQ(read.extended_input_count(), 8 + 2 * c.keypad_displays);
+
         ConfigImage loaded;
         ASSERT_TRUE(kvx::decode(kvx::encode(read), loaded).ok);
         rig.host.set_image(loaded);
         rig.run({op::kWriteConfig});
         ASSERT_EQ(rig.state->last_write(), WriteOutcome::Saved);
         ASSERT_EQ(rig.memory.writes(), 1u);
+        for (int display = 1; display <= c.keypad_displays; ++display) {
+            EXPECT_EQ(keypad_record(loaded, display), keypads[display - 1]) << "keypad display " << display;
+            rig.run({display == 1 ? op::kKeypadWrite1 : op::kKeypadWrite2});
+            EXPECT_EQ(rig.memory.keypad(display), keypads[display - 1]) << "keypad display " << display;
+        }
 
         const sim::Bytes& written = rig.memory.image();
         ASSERT_EQ(written.size(), original.size());
@@ -87,15 +94,8 @@ TEST(RoundTrip, ModuleMemoryThroughAFileComesBackByteForByte)
         EXPECT_TRUE(std::ranges::equal(written, sent.data()));
         EXPECT_EQ(crc16_xmodem(written), sent.checksum());
 
-        sim::Bytes expected = original;
-        for (const NotKept& gap : c.not_kept) {
-            const auto piece = sim::find_piece(options, gap.piece);
-            ASSERT_TRUE(piece.has_value()) << gap.what;
-            for (std::size_t i = piece->offset + gap.from; i < piece->offset + gap.to; ++i)
-                expected[i] = 0;
-        }
         for (std::size_t i = 0; i < written.size(); ++i)
-            EXPECT_EQ(int(written[i]), int(expected[i])) << "memory offset " << i;
+            EXPECT_EQ(int(written[i]), int(original[i])) << "memory offset " << i;
         if (testing::Test::HasFailure())
             return;
     }
