@@ -25,6 +25,9 @@ void adopt_module(ConfigImage& image, const SessionInfo& session, DetectionFlags
     // After the initialiser: the image keeps what the module said about itself.
     image.set_identification(module_identification(session));
     image.set_expander(session.expander);
+    // A unit the module reports is one the configuration serves: its messages travel.
+    if (session.power_supply && session.power_supply->connected())
+        image.set_power_supply_kind(1);
     image.set_mms_present(session.extensions[0].present());
     image.set_keypad_present(1, session.extensions[1].present());
     image.set_keypad_present(2, session.extensions[2].present());

@@ -86,6 +86,12 @@ bool Komunikacja::enqueue(int code)
     return queue_.enqueue(static_cast<std::uint8_t>(code));
 }
 
+void Komunikacja::drop_queued(int code)
+{
+    if (code >= 0 && code < op::kCount)
+        queue_.remove(static_cast<std::uint8_t>(code));
+}
+
 std::shared_ptr<TCommPort> Komunikacja::port() const
 {
     std::lock_guard lock(port_mutex_);

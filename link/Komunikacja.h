@@ -64,6 +64,7 @@ public:
 
     bool enqueue(int code) override;
     void clear_queue() override { queue_.clear(); }
+    void drop_queued(int code) override;
     OperationQueue& queue() { return queue_; }
     bool session_active() const { return session_active_.load(); }
     bool data_call_mode() const override { return data_call_.load(); }

@@ -30,6 +30,13 @@ void OperationQueue::clear()
     count_ = 0;
 }
 
+void OperationQueue::remove(std::uint8_t code)
+{
+    std::lock_guard lock(mutex_);
+    const auto end = std::remove(codes_.begin(), codes_.begin() + static_cast<std::ptrdiff_t>(count_), code);
+    count_ = static_cast<std::size_t>(end - codes_.begin());
+}
+
 std::size_t OperationQueue::size() const
 {
     std::lock_guard lock(mutex_);

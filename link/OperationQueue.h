@@ -19,6 +19,8 @@ public:
     // The first code, removed; nothing when the queue is empty.
     std::optional<std::uint8_t> dequeue();
     void clear();
+    // Removes every queued occurrence of the code, keeping the others in their order.
+    void remove(std::uint8_t code);
     std::size_t size() const;
     bool empty() const { return size() == 0; }
 

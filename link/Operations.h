@@ -53,6 +53,8 @@ public:
     // False when the queue was full and the code was dropped.
     virtual bool enqueue(int code) = 0;
     virtual void clear_queue() = 0;
+    // Drops the queued requests of one operation, leaving the others waiting.
+    virtual void drop_queued(int code) = 0;
     // A GSM data call carries the session: second command bytes, outcomes to the connection log.
     virtual bool data_call_mode() const = 0;
 };

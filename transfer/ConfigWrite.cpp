@@ -47,6 +47,7 @@ FollowUp ConfigWrite::operator()(OperationContext& context)
         attempt(context);
     } else if (host_.current_image().model_code() != context.session.identity.model_code) {
         context.observer.status(0, Message::key(ids::kIncompatible));
+        context.report(BoxKind::Error, Message::key(ids::kErrorTitle), Message::key(ids::kIncompatible));
         state_.set_last_write(WriteOutcome::Incompatible);
         ran = false;
     } else {
@@ -193,10 +194,16 @@ void ConfigWrite::judge(OperationContext& context, bool confirmed)
 
 // After an abandoned write, or before another attempt when keypad display writes wait behind
 // it, the queue starts afresh; another attempt takes the keypad display writes along again.
+// A write that ends without the module's confirmation drops the keypad display writes queued
+// behind it.
 void ConfigWrite::requeue(OperationContext& context, int current, bool another_attempt)
 {
     if (state_.write_abandoned() || (another_attempt && any_keypad(host_)))
         context.worker.clear_queue();
+    if (!another_attempt && state_.last_write() != WriteOutcome::Saved) {
+        context.worker.drop_queued(op::kKeypadWrite1);
+        context.worker.drop_queued(op::kKeypadWrite2);
+    }
     context.worker.enqueue(current);
     if (!another_attempt)
         return;

@@ -7,6 +7,8 @@
 #include "config/ImageFields.h"
 #include "config/ModelLayout.h"
 #include "config/ModelSetup.h"
+#include "config/ModuleIdentification.h"
+#include "base/SessionInfo.h"
 #include "base/ModelTable.h"
 
 namespace lumtar {
@@ -223,6 +225,73 @@ TEST(ModelSetup, KeypadDisplaysSetTheInputCountOfModel5)
     other.set_keypad_present(2, true);
     refresh_keypad_state(other, false);
     EXPECT_EQ(other.extended_input_count(), 8);
+}
+
+// A session as the opening keeps it: "." in place of the model character.
+SessionInfo session_of(int model)
+{
+    SessionInfo session;
+    session.identity.model_code = model;
+    session.identity.bytes = {'3', '.', '7', '1'};
+    return session;
+}
+
+// What a detected module tells the image, the same for the window and the command line: the
+// expander, a reported power-supply unit, the accessories and the true identification.
+TEST(ModuleAdoption, TheImageKeepsWhatTheModuleSaidAboutItself)
+{
+    {
+        SessionInfo session = session_of(1);
+        session.expander = true;
+        session.power_supply = PowerSupplyDescriptor{};
+        session.power_supply->bytes = {'1', '0', '1', '0', 1};
+        ConfigImage image;
+        adopt_module(image, session);
+        EXPECT_EQ(image.model_code(), 1);
+        EXPECT_TRUE(image.expander());
+        EXPECT_EQ(image.power_supply_kind(), 1);
+        EXPECT_EQ(image.identification(), (std::array<std::uint8_t, 4>{'3', '*', '7', '1'}));
+    }
+    {
+        // No unit reported, or the descriptor's leading blank: the kind stays as it was.
+        for (const bool described : {false, true}) {
+            SessionInfo session = session_of(2);
+            if (described) {
+                session.power_supply = PowerSupplyDescriptor{};
+                session.power_supply->bytes[0] = ' ';
+            }
+            ConfigImage image;
+            image.set_power_supply_kind(0);
+            adopt_module(image, session);
+            EXPECT_EQ(image.power_supply_kind(), 0) << described;
+            EXPECT_FALSE(image.expander());
+        }
+    }
+    {
+        SessionInfo session = session_of(5);
+        session.extensions[1].bytes = {'1', '0', '1', '0', 1};
+        ConfigImage image;
+        adopt_module(image, session);
+        EXPECT_FALSE(image.mms_present());
+        EXPECT_TRUE(image.keypad_present(1));
+        EXPECT_FALSE(image.keypad_present(2));
+    }
+}
+
+// The model's initialiser runs on its first detection only, and only when flags are given.
+TEST(ModuleAdoption, FirstDetectionInitialisesOnce)
+{
+    DetectionFlags flags;
+    ConfigImage image = dirty_image();
+    adopt_module(image, session_of(2), &flags);
+    EXPECT_EQ(image.view(BlockId::Options).get(options::daily_sms_limit), 40u);
+    image.view(BlockId::Options).set(options::daily_sms_limit, 7);
+    adopt_module(image, session_of(2), &flags);
+    EXPECT_EQ(image.view(BlockId::Options).get(options::daily_sms_limit), 7u);
+
+    ConfigImage kept = dirty_image();
+    adopt_module(kept, session_of(3));
+    EXPECT_NE(kept.view(BlockId::Options).get(options::daily_sms_limit), 40u);
 }
 
 TEST(ModelLayout, PagesAndGridsPerModel)

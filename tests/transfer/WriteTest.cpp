@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "TransferRig.h"
 #include "transfer/ConfigWrite.h"
 #include "config/ImageFields.h"
@@ -104,6 +106,8 @@ TEST(ConfigWrite, ImageOfAnotherModelIsRefusedWithoutSendingAnything)
 
     EXPECT_EQ(rig.state->last_write(), WriteOutcome::Incompatible);
     EXPECT_EQ(rig.observer.status_keys().back(), kIncompatible);
+    EXPECT_EQ(rig.observer.box_texts(), std::vector<int>{kIncompatible});
+    EXPECT_EQ(rig.observer.boxes[0].kind, BoxKind::Error);
     EXPECT_EQ(std::ranges::count(rig.module.received(), 'w'), 0);
     EXPECT_EQ(rig.memory.writes(), 0u);
 }
@@ -150,6 +154,52 @@ TEST(ConfigWrite, ChecksumErrorAnsweredNoAbandonsTheWriteAndTheKeypadWrites)
     EXPECT_EQ(rig.observer.status_keys().back(), kNotSaved);
     EXPECT_EQ(rig.memory.writes(), 1u);
     EXPECT_EQ(rig.memory.keypad_writes(), 0u);
+}
+
+// A configuration write that is refused, or that the module does not answer, takes the keypad
+// display writes queued with it along: nothing is sent to the displays and no success is told.
+TEST(ConfigWrite, RefusedWriteDropsTheKeypadWritesQueuedWithIt)
+{
+    struct Case {
+        const char* what;
+        WriteOutcome outcome;
+        std::function<void(ConfigImage&)> prepare;
+        bool silent = false;
+    };
+    const Case cases[] = {
+        {"PIN missing", WriteOutcome::PinMissing,
+         [](ConfigImage& image) {
+             image.set_pin_confirmed(false);
+             image.view(BlockId::Options).set_text(fields::options::sim_pin, "");
+             image.view(BlockId::Common).set(fields::common::pin_required, 1);
+         }},
+        {"another model", WriteOutcome::Incompatible, [](ConfigImage& image) { image.set_model_code(2); }},
+        {"module not answering", WriteOutcome::NotAnswering, [](ConfigImage&) {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim::MemoryFaults faults;
+        faults.silent_request = c.silent;
+        TransferRig rig(model(5, true), faults);
+        rig.open_session();
+        ConfigImage image = rig.host.image();
+        c.prepare(image);
+        rig.host.set_image(image);
+        bool set_time_ran = false;
+        rig.worker.set_operation(op::kSetTime, [&](OperationContext& context) {
+            set_time_ran = true;
+            return follow_up(context);
+        });
+        rig.run({op::kWriteConfig, op::kKeypadWrite1, op::kKeypadWrite2, op::kSetTime});
+
+        EXPECT_EQ(rig.state->last_write(), c.outcome);
+        EXPECT_EQ(rig.memory.keypad_writes(), 0u);
+        EXPECT_EQ(rig.state->last_keypad_write(1), KeypadOutcome::None);
+        EXPECT_EQ(rig.state->last_keypad_write(2), KeypadOutcome::None);
+        EXPECT_EQ(std::ranges::count(rig.observer.box_texts(), kSavedBox), 0);
+        // Other requests keep their place.
+        EXPECT_TRUE(set_time_ran);
+    }
 }
 
 TEST(ConfigWrite, BlockFormSendsBurstsWithTheirPausesAndGaugeSteps)
