@@ -33,10 +33,11 @@ void LinkCloser::start()
 
 void LinkCloser::run()
 {
-    // The worker may still be polling meanwhile; the port keeps the two apart.
+    // The worker ends first, after the operation it is running: a goodbye in the middle of a
+    // transfer would land in the module's image.
+    worker_.reset();
     if (plan_.goodbye && port_)
         say_goodbye(*port_, clock_);
-    worker_.reset();
     if (plan_.after_stop_ms > 0)
         clock_.sleep_ms(plan_.after_stop_ms);
     if (port_) {

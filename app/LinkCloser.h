@@ -12,15 +12,16 @@ class Clock;
 class Komunikacja;
 class TCommPort;
 
-// Ends a link away from the window's thread: the goodbye bytes with their pauses, the
-// worker's stop, a pause, then the port's purge and close. Stopping the worker can take as
-// long as its current read, and the pauses are whole seconds: the window keeps running
-// meanwhile and hears finished() when everything has ended.
+// Ends a link away from the window's thread: the worker's stop (after the operation it is
+// running, a transfer included), the goodbye bytes with their pauses, a pause, then the port's
+// purge and close. Stopping the worker can take as long as its current transfer, and the
+// pauses are whole seconds: the window keeps running meanwhile and hears finished() when
+// everything has ended.
 class LinkCloser : public QObject {
     Q_OBJECT
 public:
     struct Plan {
-        bool goodbye = false;             // "e", 500 ms, "e", 500 ms before the worker stops
+        bool goodbye = false;             // "e", 500 ms, "e", 500 ms once the worker has stopped
         std::uint32_t after_stop_ms = 0;  // between the worker's end and the purge
     };
 

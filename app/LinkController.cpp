@@ -213,6 +213,9 @@ void LinkController::close()
 void LinkController::retire(LinkCloser::Plan plan, bool showClosed)
 {
     bridge_->abandon();
+    // The worker lets a running transfer finish before it stops: say why closing takes a while.
+    if (worker_ && worker_->operation_running())
+        status(0, Message::key(ids::kClosingAfterTransfer));
     std::shared_ptr<TCommPort> port = worker_ ? worker_->port() : nullptr;
     plan.goodbye = plan.goodbye && worker_ && !worker_->finished();
     closer_ = new LinkCloser(std::move(worker_), std::move(port), plan, clock_, this);

@@ -113,6 +113,7 @@ inline constexpr int kKeypadReading2 = 401;      // "Reading settings from the T
 inline constexpr int kSimulated = 900;           // " (simulator)"
 inline constexpr int kCannotStartSim = 901;      // "The module simulator cannot be started: "
 inline constexpr int kUnexpectedFailure = 910;   // "Unexpected communication failure: "
+inline constexpr int kClosingAfterTransfer = 911;  // "Closing once the transfer under way has finished ..."
 inline constexpr int kNotRegularFile = 920;      // "Not a regular file, nothing was saved:" (a path follows)
 
 }  // namespace lumtar::ids

@@ -33,7 +33,7 @@ Message unexpected_failure(std::exception_ptr failure)
 }
 
 Komunikacja::Komunikacja(Clock& clock, LinkObserver& observer, std::shared_ptr<TCommPort> port)
-    : clock_(clock, stop_), observer_(observer), port_(std::move(port))
+    : clock_(clock, stop_, in_operation_), observer_(observer), port_(std::move(port))
 {
 }
 
@@ -191,7 +191,7 @@ void Komunikacja::run_firmware_update()
     current_ = op::kIdle;
     Primitives io = make_io();
     OperationContext ctx = context(io);
-    operations_.run(op::kFirmwareUpdate, ctx);
+    run_operation(op::kFirmwareUpdate, ctx);
 }
 
 bool Komunikacja::run_session(const RawIdentity& identity)
@@ -232,13 +232,26 @@ void Komunikacja::step()
         idle_round(io);
     } else {
         OperationContext ctx = context(io);
-        const FollowUp next = operations_.run(current_, ctx);
+        const FollowUp next = run_operation(current_, ctx);
         current_ = next.operation;
         if (next.queued)
             enqueue(next.operation);
     }
     if (std::optional<std::uint8_t> code = queue_.dequeue())
         current_ = *code;
+}
+
+FollowUp Komunikacja::run_operation(int code, OperationContext& context)
+{
+    in_operation_.store(true);
+    try {
+        const FollowUp next = operations_.run(code, context);
+        in_operation_.store(false);
+        return next;
+    } catch (...) {
+        in_operation_.store(false);
+        throw;
+    }
 }
 
 bool Komunikacja::session_continues() const

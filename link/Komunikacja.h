@@ -54,11 +54,15 @@ public:
     void set_idle_hook(std::shared_ptr<IdleRoundHook> hook);
 
     void start();
-    // Asks the worker to stop; every wait ends within a few milliseconds.
+    // Asks the worker to stop: a wait ends within a few milliseconds, a running operation is
+    // let finish first (its own time-outs bound it), so the module is never left mid-transfer.
     void request_stop();
+    // An operation is running; a stop now waits for its end.
+    bool operation_running() const { return in_operation_.load(); }
     // Request and wait until the thread has ended.
     void stop();
     bool stop_requested() const { return stop_.load(); }
+    bool stopping() const override { return stop_requested(); }
     // The thread has ended by itself (a scan that found nothing) or after a stop.
     bool finished() const { return finished_.load(); }
 
@@ -108,8 +112,11 @@ private:
     void report_error(const Message& text);
     Handshake wait_for_announcement(RawIdentity& identity);
     void run_firmware_update();
+    // Runs an operation to its end, stop request or not.
+    FollowUp run_operation(int code, OperationContext& context);
 
     std::atomic<bool> stop_{false};
+    std::atomic<bool> in_operation_{false};
     WorkerClock clock_;
     LinkObserver& observer_;
     mutable std::mutex port_mutex_;

@@ -57,6 +57,9 @@ public:
     virtual void drop_queued(int code) = 0;
     // A GSM data call carries the session: second command bytes, outcomes to the connection log.
     virtual bool data_call_mode() const = 0;
+    // The link is closing: the running operation still ends in order, but one that has sent
+    // nothing yet should not begin its exchange.
+    virtual bool stopping() const = 0;
 };
 
 // Everything an operation may use while it runs on the worker.

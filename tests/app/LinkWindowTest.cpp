@@ -158,7 +158,9 @@ private slots:
         type(QString(), true);
         command("open_comm")->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(link().sessionActive(), kSessionTimeoutMs);
-        QVERIFY(link().portOpen());
+        // The worker's session is active from its opening on; the window hears of the port
+        // found through the bridge.
+        QTRY_VERIFY(link().portOpen());
         QVERIFY(!link().scanning());
         QCOMPARE(link().chosenDevice(), QString::fromStdString(device));
         QTRY_COMPARE(panel(1), text(kHard) + "Vexa2.0PC" + text(kSoft) + "2.50");

@@ -80,6 +80,8 @@ public:
     std::function<void(std::size_t polls)> on_poll;
     // Runs on the worker's thread at every round of waiting for a module.
     std::function<void(int rounds)> on_waiting;
+    // Runs on the worker's thread at every gauge step.
+    std::function<void(int percent)> on_gauge;
     // Runs on the worker's thread when a session has opened.
     std::function<void(const SessionInfo& info)> on_opened;
 
@@ -100,7 +102,12 @@ public:
         });
     }
     void gauge_visible(bool visible) override { add([&](ObserverRecord& r) { r.gauge_shown.push_back(visible); }); }
-    void gauge(int percent) override { add([&](ObserverRecord& r) { r.gauges.push_back(percent); }); }
+    void gauge(int percent) override
+    {
+        add([&](ObserverRecord& r) { r.gauges.push_back(percent); });
+        if (on_gauge)
+            on_gauge(percent);
+    }
     void message_box(BoxKind kind, const Message& title, const Message& text) override
     {
         add([&](ObserverRecord& r) {

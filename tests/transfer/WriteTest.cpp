@@ -202,6 +202,44 @@ TEST(ConfigWrite, RefusedWriteDropsTheKeypadWritesQueuedWithIt)
     }
 }
 
+// Closing the link in the middle of the image stream: the write runs to its end, the module
+// holds the whole image and nothing else was sent into it; then the session ends.
+TEST(ConfigWrite, StopDuringTheImageStreamLetsTheWriteFinish)
+{
+    TransferRig rig(model(2));
+    rig.open_session();
+    rig.observer.on_gauge = [&](int percent) {
+        if (percent >= 50)
+            rig.worker.request_stop();
+    };
+    rig.worker.enqueue(op::kWriteConfig);
+    rig.worker.run_until_idle(100);
+    EXPECT_TRUE(rig.worker.stop_requested());
+    EXPECT_FALSE(rig.worker.session_continues());
+    EXPECT_EQ(rig.state->last_write(), WriteOutcome::Saved);
+    EXPECT_EQ(rig.memory.writes(), 1u);
+    ConfigImage gathered = rig.host.image();
+    gathered.set_identification(module_identification(rig.worker.session()));
+    EXPECT_TRUE(std::ranges::equal(rig.memory.image(), build_packed_image(gathered).data()));
+}
+
+// A stop asked before the write has sent anything: the image may not be the user's latest,
+// so the module gets nothing, and the write ends as not saved.
+TEST(ConfigWrite, StopBeforeTheWriteBeginsSendsNothing)
+{
+    TransferRig rig(model(2));
+    rig.open_session();
+    rig.worker.enqueue(op::kWriteConfig);
+    rig.worker.step();  // the idle round takes the write
+    ASSERT_EQ(rig.worker.current_operation(), op::kWriteConfig);
+    rig.worker.request_stop();
+    rig.worker.step();
+    EXPECT_EQ(rig.state->last_write(), WriteOutcome::NotSaved);
+    EXPECT_EQ(std::ranges::count(rig.module.received(), 'w'), 0);
+    EXPECT_EQ(rig.memory.writes(), 0u);
+    EXPECT_EQ(rig.observer.status_keys().back(), kNotSaved);
+}
+
 TEST(ConfigWrite, BlockFormSendsBurstsWithTheirPausesAndGaugeSteps)
 {
     TransferRig rig(model(0));
