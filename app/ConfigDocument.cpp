@@ -5,7 +5,8 @@ namespace lumtar {
 void ConfigDocument::setImage(const ConfigImage& image)
 {
     image_ = image;
-    emit changed();
+    started_ = true;
+    emit replaced();
 }
 
 }  // namespace lumtar

@@ -20,15 +20,24 @@ public:
     // Which models still run their initialiser when a module of theirs is first detected.
     DetectionFlags& detectionFlags() { return detectionFlags_; }
 
-    // Replaces the image and announces it.
+    // Replaces the image with one read from a module and announces it: the configuration is
+    // now the module's, of its model.
     void setImage(const ConfigImage& image);
+
+    // A configuration is under way (chosen from the menu, loaded, read or adopted from a
+    // module): from now on it keeps its model when a module of another model connects.
+    bool started() const { return started_; }
+    void setStarted() { started_ = true; }
 
 signals:
     void changed();
+    // The whole image was replaced by one of another origin; the pages follow its model.
+    void replaced();
 
 private:
     ConfigImage image_;
     DetectionFlags detectionFlags_;
+    bool started_ = false;
 };
 
 }  // namespace lumtar

@@ -34,6 +34,7 @@ ModelController::ModelController(Tokno& window, ConfigDocument& document)
     window.pages().addStartPage(choice_);
     connect(choice_, &ModelChoicePage::accepted, this, &ModelController::chooseModelEntry);
     connect(&document_, &ConfigDocument::changed, this, [this] { editors_->refresh(document_.image()); });
+    connect(&document_, &ConfigDocument::replaced, this, &ModelController::fileLoaded);
     bindMenu();
 }
 
@@ -57,6 +58,7 @@ void ModelController::chooseModelEntry(const MenuEntry& entry)
 
 void ModelController::startConfiguration()
 {
+    document_.setStarted();
     window_.pages().showConfiguration();
     applyModelLayout();
     showModelName();
@@ -68,14 +70,21 @@ void ModelController::moduleDetected(const SessionInfo& session)
 {
     ConfigImage& image = document_.image();
     const int code = session.identity.model_code;
-    adopt_module(image, session, &document_.detectionFlags());
+    // A configuration prepared for another model stays that model's (a write into this module
+    // is refused); otherwise the image takes what the module tells about itself. Only a module
+    // met before any configuration was started runs its model's initialiser: one loaded from
+    // a file is never reset to defaults.
+    if (!document_.started() || image.model_code() == code) {
+        adopt_module(image, session, document_.started() ? nullptr : &document_.detectionFlags());
+        document_.setStarted();
+    }
 
     window_.pages().showConfiguration();
     applyModelLayout();
     editors_->setPageVisible(EditorPages::Page::PowerSupply,
                              session.power_supply.has_value() && session.power_supply->connected());
     editors_->setSessionActive(true);
-    choice_->showModel(code, image.ps_variant());
+    choice_->showModel(image.model_code(), image.ps_variant());
     emit document_.changed();
 }
 
@@ -86,6 +95,7 @@ void ModelController::sessionEnded()
 
 void ModelController::fileLoaded()
 {
+    document_.setStarted();
     window_.pages().showConfiguration();
     applyModelLayout();
     showModelName();

@@ -337,9 +337,32 @@ private slots:
         setPhone(image(), 0, "+48501000000");
         window_->models().moduleDetected(session(6, false, "3.10"));
         QCOMPARE(phoneOf(image(), 0), std::string("+48501000000"));
-        // Another model's first detection still initialises it.
+        // A module of another model leaves the configuration its own model and its pages:
+        // writing it into that module is refused, nothing is reset.
         window_->models().moduleDetected(session(3, false, "3.10"));
-        QCOMPARE(phoneOf(image(), 0), std::string());
+        QCOMPARE(phoneOf(image(), 0), std::string("+48501000000"));
+        QCOMPARE(image().model_code(), 6);
+        QVERIFY(!visible(Page::Gateway));
+    }
+
+    void aLoadedFileIsNeverResetByADetection()
+    {
+        image().set_model_code(2);
+        setPhone(image(), 0, "+48501000000");
+        window_->models().fileLoaded();
+        QVERIFY(window_->document().detectionFlags().pending(2));
+        window_->models().moduleDetected(session(2, true, "3.71"));
+        QCOMPARE(phoneOf(image(), 0), std::string("+48501000000"));
+        QVERIFY(image().ps_variant());
+    }
+
+    void aReadMakesThePagesFollowTheModulesModel()
+    {
+        choose("Vexa35p");
+        QVERIFY(!visible(Page::Gateway));
+        ConfigImage read = image();
+        read.set_model_code(3);
+        window_->document().setImage(read);
         QVERIFY(visible(Page::Gateway));
     }
 
@@ -368,14 +391,14 @@ private slots:
         QCOMPARE(image().extended_input_count(), 12);
         QCOMPARE(editors().extendedInputs()->rowCount(), 12);
 
-        SessionInfo four = session(2, false, "3.60");
-        four.power_supply = PowerSupplyDescriptor{};
-        four.power_supply->bytes[0] = ' ';
-        window_->models().moduleDetected(four);
+        // The same model without its accessories: their pages go.
+        SessionInfo bare = session(5, true, "3.60");
+        bare.power_supply = PowerSupplyDescriptor{};
+        bare.power_supply->bytes[0] = ' ';
+        window_->models().moduleDetected(bare);
         QVERIFY(!visible(Page::Camera));
         QVERIFY(!visible(Page::Keypad));
         QVERIFY(!visible(Page::PowerSupply));
-        QCOMPARE(editors().extendedInputs()->rowCount(), 8);
     }
 
     void theModelPagesCarryCaptionsInBothLanguages()
