@@ -54,6 +54,18 @@ TEST(MonitorCommand, SessionLostBeforeTheCountIsAFailure)
     EXPECT_NE(run.err.find("Connection lost, try again"), std::string::npos) << run.output();
 }
 
+// Waiting for ever is for the module, not for a port that has gone: the command ends with the
+// port's error.
+TEST(MonitorCommand, PortThatGoesAwayEndsTheCommand)
+{
+    SimProcess module(LUMTAR_SIM, {"--disconnect-after", "3"});
+    ASSERT_FALSE(module.device().empty());
+    const CliRun run = monitor({"--port", module.device(), "--wait", "0"});
+    EXPECT_EQ(run.exit_code, 1) << run.output();
+    EXPECT_NE(run.out.find("poll 3:"), std::string::npos) << run.output();
+    EXPECT_NE(run.err.find("Serial port error"), std::string::npos) << run.output();
+}
+
 TEST(MonitorCommand, PortThatCannotBeOpened)
 {
     const CliRun run = monitor({"--port", "/nonexistent/lumtar-port", "--wait", "1"});
