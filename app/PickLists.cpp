@@ -9,6 +9,7 @@
 #include "app/UiText.h"
 #include "base/Catalogue.h"
 #include "base/MessageKeys.h"
+#include "config/EditorLists.h"
 #include "config/ModelLayout.h"
 
 namespace lumtar {
@@ -35,21 +36,39 @@ std::vector<Item> fromCore(std::span<const ListItem> list)
     return items;
 }
 
+std::vector<Item> fromCore(std::span<const std::string_view> marks)
+{
+    std::vector<Item> items;
+    for (const std::string_view text : marks)
+        items.push_back(mark(text));
+    return items;
+}
+
+// The control functions; the first one's text is missing in some languages and then reads as
+// in the default language.
+std::vector<Item> controlFunctions()
+{
+    std::vector<Item> items;
+    for (const int ids : control_function_list())
+        items.push_back({ids, {}, items.empty()});
+    return items;
+}
+
 // In the order of PickLists::List. Lists the configuration core also has come from it, so the
 // cells offer what the image holds; the others exist only in the window.
 const std::vector<Item>& itemsOf(PickLists::List list)
 {
     static const std::array<std::vector<Item>, PickLists::kListCount> table = {{
-        {{ids::kMissing}, mark("CH1"), mark("CH2"), mark("CH3"), mark("CH4")},
+        {{ids::kMissing, {}}, mark("CH1"), mark("CH2"), mark("CH3"), mark("CH4")},
         fromCore(short_output_event_list()),
         fromCore(output_event_list()),
-        {{ids::kAnd, {}, true}, {ids::kOr}, {ids::kNoneOf}, {ids::kOneOf}},
-        {mark("NO"), mark("NC")},
-        {mark("MONO"), mark("BI")},
+        controlFunctions(),
+        fromCore(output_polarity_list()),
+        fromCore(output_operation_list()),
         fromCore(input_polarity_list()),
         fromCore(short_input_polarity_list()),
         fromCore(input_type_list()),
-        {{ids::kOutputOff}, {ids::kArmed}, {ids::kOutput}},
+        {{ids::kOutputOff, {}}, {ids::kArmed, {}}, {ids::kOutput, {}}},
     }};
     return table[static_cast<std::size_t>(list)];
 }

@@ -84,14 +84,7 @@ void extended_layout(const ModelInfo& model, bool ps_variant, int input_count, M
     layout.input_option_groups = !reduced;
     layout.entry_exit_times = !reduced;
     layout.control_mask_grid = !reduced;
-    if (reduced)
-        layout.output_events.assign(std::begin(kShortOutputEvents), std::end(kShortOutputEvents));
-    else
-        layout.output_events.assign(std::begin(kOutputEvents), std::end(kOutputEvents));
-    if (model.dtmf_codes)
-        layout.output_events.push_back(kDtmfEvent);
-    if (model.accessory_blocks)
-        layout.output_events.insert(layout.output_events.end(), std::begin(kTimerEvents), std::end(kTimerEvents));
+    layout.output_events = model_output_events(model.code);
 }
 
 }  // namespace
@@ -135,6 +128,21 @@ std::span<const ListItem> output_event_list()
 std::span<const ListItem> short_output_event_list()
 {
     return kShortOutputEvents;
+}
+
+std::vector<ListItem> model_output_events(int code)
+{
+    const ModelInfo& model = model_info(code);
+    std::vector<ListItem> events;
+    if (model.reduced_editors)
+        events.assign(std::begin(kShortOutputEvents), std::end(kShortOutputEvents));
+    else
+        events.assign(std::begin(kOutputEvents), std::end(kOutputEvents));
+    if (model.dtmf_codes)
+        events.push_back(kDtmfEvent);
+    if (model.accessory_blocks)
+        events.insert(events.end(), std::begin(kTimerEvents), std::end(kTimerEvents));
+    return events;
 }
 
 bool short_polarity_row(int code, int row)

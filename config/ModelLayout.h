@@ -90,6 +90,9 @@ std::span<const ListItem> input_type_list();
 // is that of the models with reduced editors.
 std::span<const ListItem> output_event_list();
 std::span<const ListItem> short_output_event_list();
+// The output check list of a model: one of the two above, then "DTMF" (model 3) or "Timer 1" to
+// "Timer 4" (model 5).
+std::vector<ListItem> model_output_events(int code);
 // Rows (from 1) whose polarity cell offers only the short list: 7 and 8, every row for model 6.
 bool short_polarity_row(int code, int row);
 
