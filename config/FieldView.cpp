@@ -39,7 +39,7 @@ std::string BasicFieldView<Byte>::text(const Field& field, std::size_t index) co
 
 template <typename Byte>
 void BasicFieldView<Byte>::set(const Field& field, std::uint32_t value, std::size_t index) const
-    requires kWritable
+    requires(!std::is_const_v<Byte>)
 {
     for (auto& byte : bytes(field, index)) {
         byte = static_cast<std::uint8_t>(value);
@@ -49,7 +49,7 @@ void BasicFieldView<Byte>::set(const Field& field, std::uint32_t value, std::siz
 
 template <typename Byte>
 void BasicFieldView<Byte>::set_text(const Field& field, std::string_view value, std::size_t index) const
-    requires kWritable
+    requires(!std::is_const_v<Byte>)
 {
     const auto data = bytes(field, index);
     std::fill(data.begin(), data.end(), 0);
@@ -59,13 +59,18 @@ void BasicFieldView<Byte>::set_text(const Field& field, std::string_view value, 
 
 template <typename Byte>
 void BasicFieldView<Byte>::clear(const Field& field, std::size_t index) const
-    requires kWritable
+    requires(!std::is_const_v<Byte>)
 {
     const auto data = bytes(field, index);
     std::fill(data.begin(), data.end(), 0);
 }
 
 template class BasicFieldView<std::uint8_t>;
-template class BasicFieldView<const std::uint8_t>;
+// The read-only view gets its reading members one by one: some compilers instantiate the
+// constrained writing members too when the whole class is named.
+template std::span<const std::uint8_t> ConstFieldView::bytes(const Field&, std::size_t) const;
+template std::uint32_t ConstFieldView::get(const Field&, std::size_t) const;
+template int ConstFieldView::get_signed(const Field&, std::size_t) const;
+template std::string ConstFieldView::text(const Field&, std::size_t) const;
 
 }  // namespace lumtar

@@ -21,7 +21,7 @@ public:
     explicit BasicFieldView(std::span<Byte> bytes) : bytes_(bytes) {}
     // A writable view can be read through a constant one.
     operator BasicFieldView<const std::uint8_t>() const
-        requires kWritable
+        requires(!std::is_const_v<Byte>)
     {
         return BasicFieldView<const std::uint8_t>(bytes_);
     }
@@ -36,12 +36,12 @@ public:
     std::string text(const Field& field, std::size_t index = 0) const;
 
     void set(const Field& field, std::uint32_t value, std::size_t index = 0) const
-        requires kWritable;
+        requires(!std::is_const_v<Byte>);
     // Copies code-page bytes, cut to the field, and zeroes the rest of the field.
     void set_text(const Field& field, std::string_view value, std::size_t index = 0) const
-        requires kWritable;
+        requires(!std::is_const_v<Byte>);
     void clear(const Field& field, std::size_t index = 0) const
-        requires kWritable;
+        requires(!std::is_const_v<Byte>);
 
 private:
     std::span<Byte> bytes_;
@@ -51,6 +51,5 @@ using FieldView = BasicFieldView<std::uint8_t>;
 using ConstFieldView = BasicFieldView<const std::uint8_t>;
 
 extern template class BasicFieldView<std::uint8_t>;
-extern template class BasicFieldView<const std::uint8_t>;
 
 }  // namespace lumtar

@@ -214,7 +214,8 @@ TEST(KvxDecode, LowTemperatureTextIsStoredTwiceAndTheSecondCopyWins)
     set(saved, 1, "low");
     set(saved, 2, "sensor failure");
     Bytes bytes = kvx::encode(saved);
-    const auto low_first = std::ranges::search(bytes, std::string_view("low")).begin() - bytes.begin();
+    const std::string_view low = "low";
+    const auto low_first = std::search(bytes.begin(), bytes.end(), low.begin(), low.end()) - bytes.begin();
     ASSERT_EQ(bytes[static_cast<std::size_t>(low_first) + 44], 'l');  // low, high, low again
     bytes[static_cast<std::size_t>(low_first) + 44 + 1] = 'a';
 

@@ -70,8 +70,9 @@ TEST(RoundTrip, ModuleMemoryThroughAFileComesBackByteForByte)
             EXPECT_EQ(read.record(BlockId::InputTexts, 15).text(fields::slot::input_text), "Zamkn. 8");
         }
 
-        if (c.keypad_displays > 0)
+        if (c.keypad_displays > 0) {
             EXPECT_EQ(read.extended_input_count(), 8 + 2 * c.keypad_displays);
+        }
 
         ConfigImage loaded;
         ASSERT_TRUE(kvx::decode(kvx::encode(read), loaded).ok);
