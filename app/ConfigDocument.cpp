@@ -5,7 +5,6 @@ namespace lumtar {
 void ConfigDocument::setImage(const ConfigImage& image)
 {
     image_ = image;
-    started_ = true;
     emit replaced();
 }
 

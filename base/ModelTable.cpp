@@ -96,6 +96,19 @@ bool serves_power_supply(const ModelInfo& model, const std::array<std::uint8_t, 
     return false;
 }
 
+bool sends_ps_byte(const ModelInfo& model, const std::array<std::uint8_t, 4>& identification)
+{
+    switch (model.ps_byte) {
+    case PsByteRule::Never:
+        return false;
+    case PsByteRule::Firmware3:
+        return identification[0] > '2';
+    case PsByteRule::Always:
+        return true;
+    }
+    return false;
+}
+
 std::optional<int> model_from_identification(std::uint8_t character)
 {
     for (const auto& model : kModels)

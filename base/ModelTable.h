@@ -71,6 +71,10 @@ const ModelInfo& model_info(int code);
 // character, minor digits) serves a power-supply unit.
 bool serves_power_supply(const ModelInfo& model, const std::array<std::uint8_t, 4>& identification);
 
+// Whether the session opening of such a module carries the PS variant byte. A model that needs
+// firmware 3 for it and does not get it has firmware too old for this program.
+bool sends_ps_byte(const ModelInfo& model, const std::array<std::uint8_t, 4>& identification);
+
 // The model code of an identification character; nothing when no model uses it.
 std::optional<int> model_from_identification(std::uint8_t character);
 

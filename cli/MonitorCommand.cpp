@@ -68,7 +68,7 @@ public:
     bool question(BoxKind, const Message&, const Message&) override { return false; }
     void waiting_for_module() override {}
     void session_opened(const SessionInfo&) override {}
-    void session_ended() override { done_ = true; }
+    void session_ended() override {}
 
     void live_status(const IdleStatus& status) override
     {
@@ -87,8 +87,6 @@ public:
         if (!status.complete)
             line << "  (incomplete)";
         print(line.str());
-        if (count_ > 0 && polls_ >= count_)
-            done_ = true;
     }
     void gsm_status(const GsmStatus& status) override
     {
@@ -140,8 +138,8 @@ public:
         }
     }
 
-    bool done() const { return done_; }
-    int polls() const { return polls_; }
+    // The polls asked for have been printed.
+    bool done() const { return count_ > 0 && polls_ >= count_; }
 
 private:
     static void print(const std::string& line) { std::cout << line << std::endl; }
@@ -150,7 +148,6 @@ private:
     const int count_;
     int polls_ = 0;
     std::string last_status_[2];
-    bool done_ = false;
 };
 
 // The worker's steps run on this thread; an interrupt ends the monitor after the current step.
@@ -168,7 +165,7 @@ int run_monitor(const Context& context, const MonitorOptions& options)
     if (link.failed())
         return kFailed;
     // Asked for a number of polls, the session ending first is a lost session.
-    if (options.count > 0 && observer->polls() < options.count && !interrupted) {
+    if (options.count > 0 && !observer->done() && !interrupted) {
         std::cerr << context.catalogue.text(ids::kConnectionLost) << std::endl;
         return kFailed;
     }

@@ -177,12 +177,12 @@ Handshake Komunikacja::wait_for_announcement(RawIdentity& identity)
     const Handshake outcome = try_handshake(io, identity);
     // A module that keeps missing our reply would otherwise stack a box every round: say it
     // once, until a session opens.
-    if (outcome == Handshake::NotHeard && !cable_problem_shown_) {
-        report_error(Message::key(ids::kCableProblem));
+    if (outcome == Handshake::NotHeard) {
+        if (!cable_problem_shown_)
+            report_error(Message::key(ids::kCableProblem));
         cable_problem_shown_ = true;
-    }
-    if (outcome == Handshake::NotHeard)
         silence_ = kSilenceLimit;
+    }
     return outcome;
 }
 
@@ -243,15 +243,13 @@ void Komunikacja::step()
 
 FollowUp Komunikacja::run_operation(int code, OperationContext& context)
 {
-    in_operation_.store(true);
-    try {
-        const FollowUp next = operations_.run(code, context);
-        in_operation_.store(false);
-        return next;
-    } catch (...) {
-        in_operation_.store(false);
-        throw;
-    }
+    // Cleared however the operation ends, a serial error included.
+    struct Running {
+        std::atomic<bool>& flag;
+        explicit Running(std::atomic<bool>& f) : flag(f) { flag.store(true); }
+        ~Running() { flag.store(false); }
+    } running(in_operation_);
+    return operations_.run(code, context);
 }
 
 bool Komunikacja::session_continues() const

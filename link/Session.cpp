@@ -127,9 +127,7 @@ SessionInfo open_session(Primitives& io, const RawIdentity& raw, LinkObserver& o
     const ModuleIdentity& identity = info.identity;
 
     const ModelInfo& model = model_info(identity.model_code);
-    const bool ps_byte_sent = model.ps_byte == PsByteRule::Always ||
-                              (model.ps_byte == PsByteRule::Firmware3 && identity.bytes[0] > '2');
-    if (ps_byte_sent) {
+    if (sends_ps_byte(model, identity.bytes)) {
         info.ps_variant = read_flag(port) != 0;
     } else if (model.ps_byte == PsByteRule::Firmware3) {
         info.firmware_too_old = true;

@@ -72,19 +72,15 @@ void ConfigWrite::attempt(OperationContext& context)
 {
     Primitives& io = context.io;
     ConfigImage image = host_.gather();
-    image.set_identification(module_identification(context.session));
-    const PackedImage packed = build_packed_image(image);
-    const std::uint16_t checksum = packed.checksum();
-
     // Closing while the editors were to be gathered: the image may not be the user's latest,
     // so nothing goes to the module, as when the user declines another attempt.
     if (context.worker.stopping()) {
-        state_.set_write_finished(true);
-        state_.set_write_abandoned(true);
-        state_.set_last_write(WriteOutcome::NotSaved);
-        context.observer.status(0, Message::key(ids::kNotSaved));
+        abandon(context);
         return;
     }
+    image.set_identification(module_identification(context.session));
+    const PackedImage packed = build_packed_image(image);
+    const std::uint16_t checksum = packed.checksum();
 
     if (const std::optional<int> problem = write_pin_problem(image)) {
         context.report(BoxKind::Error, Message::key(ids::kErrorTitle), Message::key(*problem));
@@ -196,6 +192,11 @@ void ConfigWrite::judge(OperationContext& context, bool confirmed)
         state_.set_last_write(WriteOutcome::Retrying);
         return;
     }
+    abandon(context);
+}
+
+void ConfigWrite::abandon(OperationContext& context)
+{
     state_.set_write_finished(true);
     state_.set_write_abandoned(true);
     state_.set_last_write(WriteOutcome::NotSaved);

@@ -28,6 +28,8 @@ private:
     void send_stream(OperationContext& context, const PackedImage& packed);
     void send_bursts(OperationContext& context, const PackedImage& packed, const ConfigImage& image);
     void judge(OperationContext& context, bool confirmed);
+    // The write ends as not saved, and the queue starts afresh behind it.
+    void abandon(OperationContext& context);
     void requeue(OperationContext& context, int current, bool another_attempt);
 
     ConfigurationHost& host_;
