@@ -57,6 +57,7 @@ std::vector<std::string> list_texts(std::span<const ListItem> list, const Catalo
 
 EditorTexts editor_texts(int code, const CatalogueText& text_of)
 {
+    const ModelLayout layout = model_layout(code, false, 0);
     return {
         .input_polarities = list_texts(input_polarity_list(), text_of),
         .short_input_polarities = list_texts(short_input_polarity_list(), text_of),
@@ -65,6 +66,10 @@ EditorTexts editor_texts(int code, const CatalogueText& text_of)
         .output_operations = fixed_texts(kOutputOperations),
         .output_events = list_texts(model_output_events(code), text_of),
         .control_functions = catalogue_texts(kControlFunctions, text_of),
+        .basic_polarities = list_texts(layout.basic_polarities, text_of),
+        .basic_types = list_texts(layout.basic_types, text_of),
+        .expander_polarities = list_texts(short_input_polarity_list(), text_of),
+        .basic_output_events = list_texts(basic_output_event_list(), text_of),
     };
 }
 
@@ -79,6 +84,13 @@ std::uint8_t index_of_text(std::span<const std::string> list, std::string_view t
 std::string text_of_index(std::span<const std::string> list, std::uint32_t index)
 {
     return index < list.size() ? list[index] : std::string(kUnknownText);
+}
+
+std::uint8_t gathered_index(std::span<const std::string> list, std::string_view text, std::uint32_t stored)
+{
+    if (text == kUnknownText && stored >= list.size() && stored <= 0xFF)
+        return static_cast<std::uint8_t>(stored);
+    return index_of_text(list, text);
 }
 
 }  // namespace lumtar

@@ -39,6 +39,11 @@ struct EditorTexts {
     std::vector<std::string> output_operations;
     std::vector<std::string> output_events;  // the model's check list
     std::vector<std::string> control_functions;
+    // Inputs 1-4 and the expander inputs 5-8 of models 0 and 1.
+    std::vector<std::string> basic_polarities;
+    std::vector<std::string> basic_types;
+    std::vector<std::string> expander_polarities;
+    std::vector<std::string> basic_output_events;  // the switching sources of outputs 1-3
 };
 
 std::vector<std::string> list_texts(std::span<const ListItem> list, const CatalogueText& text_of);
@@ -48,5 +53,9 @@ EditorTexts editor_texts(int code, const CatalogueText& text_of);
 std::uint8_t index_of_text(std::span<const std::string> list, std::string_view text);
 // Text of a stored index; kUnknownText when the list has no such entry.
 std::string text_of_index(std::span<const std::string> list, std::uint32_t index);
+// What a gather stores for a list cell: its position in the list, kUnknownIndex for a text that
+// is not there. A cell still showing kUnknownText for an unknown stored value keeps that value,
+// so that a module byte the program does not know survives a round through the editors.
+std::uint8_t gathered_index(std::span<const std::string> list, std::string_view text, std::uint32_t stored);
 
 }  // namespace lumtar

@@ -119,8 +119,9 @@ InputRow spread_input(const ConfigImage& image, const EditorTexts& texts, int in
 void gather_input(ConfigImage& image, const EditorTexts& texts, int input, const InputRow& row)
 {
     const auto record = image.record(BlockId::ExtendedInputs, static_cast<std::size_t>(input));
-    record.set(extended_input::polarity, index_of_text(texts.input_polarities, row.polarity));
-    record.set(extended_input::type, index_of_text(texts.input_types, row.type));
+    record.set(extended_input::polarity,
+               gathered_index(texts.input_polarities, row.polarity, record.get(extended_input::polarity)));
+    record.set(extended_input::type, gathered_index(texts.input_types, row.type, record.get(extended_input::type)));
     record.set(extended_input::flash, flash_byte(row.flash));
     if (model_of(image).accessory_blocks)
         record.set(extended_input::night, row.night ? 1u : 0u);
@@ -165,8 +166,10 @@ void gather_output(ConfigImage& image, const EditorTexts& texts, int output, con
 {
     const ModelInfo& model = model_of(image);
     const auto record = output_record(image, output);
-    record.set(extended_output::polarity, index_of_text(texts.output_polarities, column.polarity));
-    record.set(extended_output::operation, index_of_text(texts.output_operations, column.operation));
+    record.set(extended_output::polarity,
+               gathered_index(texts.output_polarities, column.polarity, record.get(extended_output::polarity)));
+    record.set(extended_output::operation,
+               gathered_index(texts.output_operations, column.operation, record.get(extended_output::operation)));
     record.set(extended_output::time, static_cast<std::uint32_t>(std::clamp<int>(column.time_s, 0, kMaxOutputTime)));
     record.set_text(extended_output::sms_on, column.sms_on);
     record.set_text(extended_output::sms_off, column.sms_off);

@@ -28,6 +28,7 @@ constexpr ListItem kOutputEvents[] = {{-1, "Sms"},
                                       {ids::kAcSupplyLost, {}},
                                       {ids::kTamper, {}}};
 constexpr ListItem kShortOutputEvents[] = {{-1, "Sms"}, {-1, "CLIP"}, {ids::kFailure, {}}, {ids::kAcSupplyLost, {}}};
+constexpr std::size_t kBasicOutputEvents = 6;  // up to the exit time
 constexpr ListItem kDtmfEvent{-1, "DTMF"};
 constexpr ListItem kTimerEvents[] = {{-1, "Timer 1"}, {-1, "Timer 2"}, {-1, "Timer 3"}, {-1, "Timer 4"}};
 
@@ -128,6 +129,11 @@ std::span<const ListItem> output_event_list()
 std::span<const ListItem> short_output_event_list()
 {
     return kShortOutputEvents;
+}
+
+std::span<const ListItem> basic_output_event_list()
+{
+    return std::span<const ListItem>(kOutputEvents).first(kBasicOutputEvents);
 }
 
 std::vector<ListItem> model_output_events(int code)

@@ -90,6 +90,9 @@ std::span<const ListItem> input_type_list();
 // is that of the models with reduced editors.
 std::span<const ListItem> output_event_list();
 std::span<const ListItem> short_output_event_list();
+// The switching sources of the basic outputs 1-3 of models 0 and 1, bit by bit: SMS, CLIP
+// (output 1 only), alarm, armed, entry time, exit time.
+std::span<const ListItem> basic_output_event_list();
 // The output check list of a model: one of the two above, then "DTMF" (model 3) or "Timer 1" to
 // "Timer 4" (model 5).
 std::vector<ListItem> model_output_events(int code);

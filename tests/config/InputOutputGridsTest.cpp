@@ -266,5 +266,31 @@ TEST(InputOutputGrids, OutputCellsIntoTheRecord)
     }
 }
 
+// A value the lists do not know shows as "????" and comes back unchanged when the row is
+// gathered for another cell's sake; a text the user chose that is not in the list stores 255.
+TEST(InputOutputGrids, UnknownIndexesSurviveAGather)
+{
+    ConfigImage image = new_image(2);
+    const EditorTexts texts = editor_texts(2, key_text);
+    const auto input = image.record(BlockId::ExtendedInputs, 1);
+    input.set(extended_input::polarity, 6);
+    input.set(extended_input::type, 250);
+    const auto output = image.record(BlockId::ExtendedOutputs, 1);
+    output.set(extended_output::operation, 3);
+
+    InputRow row = spread_input(image, texts, 1);
+    EXPECT_EQ(row.polarity, "????");
+    EXPECT_EQ(row.type, "????");
+    row.flash = true;
+    gather_input(image, texts, 1, row);
+    EXPECT_EQ(input.get(extended_input::polarity), 6u);
+    EXPECT_EQ(input.get(extended_input::type), 250u);
+
+    OutputColumn column = spread_output(image, texts, 1);
+    EXPECT_EQ(column.operation, "????");
+    gather_output(image, texts, 1, column);
+    EXPECT_EQ(output.get(extended_output::operation), 3u);
+}
+
 }  // namespace
 }  // namespace lumtar
