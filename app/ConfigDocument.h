@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include <cstdint>
+
 #include "config/ConfigImage.h"
 #include "config/ModelSetup.h"
 
@@ -29,15 +31,31 @@ public:
     bool started() const { return started_; }
     void setStarted() { started_ = true; }
 
+    // Unsaved changes: edits made since the configuration was last started, read, loaded,
+    // saved or written. Every edit moves the revision on; a save records the revision it saved.
+    bool modified() const { return revision_ != savedRevision_; }
+    std::uint64_t revision() const { return revision_; }
+    void markEdited();
+    void markSaved(std::uint64_t revision);
+    void markSaved() { markSaved(revision_); }
+
+    // The editors put what they hold and the image does not yet into the image: before the
+    // image is saved, written or compared.
+    void gatherEditors() { emit gathering(); }
+
 signals:
     void changed();
     // The whole image was replaced by one of another origin; the pages follow its model.
     void replaced();
+    void modifiedChanged(bool modified);
+    void gathering();
 
 private:
     ConfigImage image_;
     DetectionFlags detectionFlags_;
     bool started_ = false;
+    std::uint64_t revision_ = 0;
+    std::uint64_t savedRevision_ = 0;
 };
 
 }  // namespace lumtar

@@ -18,6 +18,11 @@
 #include "app/PageArea.h"
 #include "app/RecordView.h"
 #include "app/UiText.h"
+#include "app/editors/BasicInputsPage.h"
+#include "app/editors/BasicOutputsPage.h"
+#include "app/editors/EditorContext.h"
+#include "app/editors/ExtendedInputsPage.h"
+#include "app/editors/OutputsPage.h"
 #include "base/MessageKeys.h"
 #include "config/ConfigImage.h"
 #include "config/ImageFields.h"
@@ -29,14 +34,16 @@ namespace {
 
 using enum BlockId;
 
-// Phones that fit the mask bytes of an input record; more need the 30-phone masks.
-constexpr int kBytePhoneMasks = 8;
-// The input grid has the night column from this many columns on.
-constexpr int kColumnsWithNight = 10;
-// The output grid has the DTMF rows from this many rows on.
-constexpr int kRowsWithDtmf = 9;
-// Plain violation and restore texts of inputs 1-4, then those of the expander inputs 5-8.
-constexpr int kInputTextsPerGroup = 8;
+// The pages in the order of the configuration's gather step: phones and SMS centre, inputs 1-4
+// and the expander, the options and outputs 1-3, then what models 2-6 add.
+constexpr EditorPages::Page kGatherOrder[] = {
+    EditorPages::Page::Phones,         EditorPages::Page::Inputs14,   EditorPages::Page::Expander,
+    EditorPages::Page::Options,        EditorPages::Page::BasicOutputs, EditorPages::Page::ExtendedInputs,
+    EditorPages::Page::OutputGrid,     EditorPages::Page::Outputs58,  EditorPages::Page::Gateway,
+    EditorPages::Page::Options2,       EditorPages::Page::PowerSupply, EditorPages::Page::Camera,
+    EditorPages::Page::Keypad,         EditorPages::Page::Events,     EditorPages::Page::Online,
+};
+static_assert(std::size(kGatherOrder) == EditorPages::kPageCount);
 
 constexpr int kEventsHeaders[] = {ids::kEventNumberHeader, ids::kDateTimeHeader, ids::kEventHeader,
                                   ids::kAdditionalInfoHeader};
@@ -55,8 +62,6 @@ constexpr GroupField kGroupFields[] = {
     {ControlGroup::TestSchedule, Options, "test_minute"},
     {ControlGroup::IncomingCalls, Common, "incoming_calls"},
     {ControlGroup::IncomingCalls, Common, "incoming_call_time"},
-    {ControlGroup::InputResponseTimes, Inputs, "response_time"},
-    {ControlGroup::InputResponseTimes, ExpanderInputs, "response_time"},
     {ControlGroup::ViolationCounter, Common, "counting_violations"},
     {ControlGroup::CounterResetTime, Common, "counter_reset_time"},
     {ControlGroup::FailureMessageLimit, Common, "failure_message_limit"},
@@ -73,12 +78,17 @@ QGroupBox* groupOf(QWidget* view)
 
 }  // namespace
 
-EditorPages::EditorPages(PageArea& area, const Catalogue& catalogue)
-    : QObject(&area), area_(area), catalogue_(catalogue)
+EditorPages::EditorPages(PageArea& area, ConfigDocument& document, const Catalogue& catalogue, Prompter& prompter)
+    : QObject(&area),
+      area_(area),
+      catalogue_(catalogue),
+      context_(std::make_unique<EditorContext>(document, catalogue, prompter))
 {
     buildPages();
-    for (ImageViewPage* page : pages_)
+    for (EditorPage* page : pages_) {
         area_.addEditorPage(page);
+        connect(page, &EditorPage::edited, this, &EditorPages::edited);
+    }
     // A model shows up to eleven pages beside the firmware page: a slightly smaller tab font
     // keeps them in sight on the fixed-width window.
     QFont tabFont = area_.info()->tabBar()->font();
@@ -91,11 +101,18 @@ EditorPages::EditorPages(PageArea& area, const Catalogue& catalogue)
     setSessionActive(false);
 }
 
-ImageViewPage* EditorPages::addPage(Page page, const char* name)
+EditorPages::~EditorPages() = default;
+
+template <typename PageType>
+PageType* EditorPages::addPage(Page page, PageType* created)
 {
-    auto* created = new ImageViewPage(name);
     pages_[static_cast<std::size_t>(page)] = created;
     return created;
+}
+
+ImageViewPage* EditorPages::addPage(Page page, const char* name)
+{
+    return addPage(page, new ImageViewPage(name));
 }
 
 void EditorPages::buildPages()
@@ -104,22 +121,14 @@ void EditorPages::buildPages()
     phones_ = phones->addRecords("gb_telefony", Phones, 3);
     phones->addFields("gb_centrum", {SmsCentreText, SmsCentre}, 1);
 
-    ImageViewPage* inputs = addPage(Page::Inputs14, "wejsciatab");
-    inputs->addRecords("gb_wejscia", Inputs);
-    inputs->addRecords("gb_wejscia_teksty", InputTexts)->setRecords(0, kInputTextsPerGroup);
-
-    ImageViewPage* expander = addPage(Page::Expander, "ekspandertab");
-    expander->addRecords("gb_ekspander", ExpanderInputs);
-    expander->addRecords("gb_ekspander_teksty", InputTexts)->setRecords(kInputTextsPerGroup, kInputTextsPerGroup);
-
-    ImageViewPage* extended = addPage(Page::ExtendedInputs, "wejscia8tab");
-    extendedInputs_ = extended->addRecords("gb_wejscia8", ExtendedInputs, 2);
-    extendedInputTexts_ = extended->addRecords("gb_wejscia8_teksty", ExtendedInputTexts, 2);
-    phoneMasks30_ = groupOf(extended->addFields("gb_maski30", {PhoneMasks}, 1));
-
-    addPage(Page::BasicOutputs, "wyjsciatab")->addRecords("gb_wyjscia", BasicOutputs);
-    outputs_ = addPage(Page::OutputGrid, "wyjscia4tab")->addRecords("gb_wyjscia4", ExtendedOutputs);
-    outputs58_ = addPage(Page::Outputs58, "wyjscia8tab")->addRecords("gb_wyjscia8", Outputs58);
+    EditorContext& context = *context_;
+    using Inputs = BasicInputsPage::Inputs;
+    basicInputs_ = addPage(Page::Inputs14, new BasicInputsPage(context, Inputs::Basic));
+    expanderInputs_ = addPage(Page::Expander, new BasicInputsPage(context, Inputs::Expander));
+    extendedInputs_ = addPage(Page::ExtendedInputs, new ExtendedInputsPage(context));
+    basicOutputs_ = addPage(Page::BasicOutputs, new BasicOutputsPage(context));
+    outputs_ = addPage(Page::OutputGrid, new OutputsPage(context, 0));
+    outputs58_ = addPage(Page::Outputs58, new OutputsPage(context, OutputsPage::kOutputs));
 
     buildOptionsPage();
 
@@ -204,12 +213,12 @@ void EditorPages::buildOnlinePage()
 
 QWidget* EditorPages::page(Page page) const
 {
-    return viewPage(page);
+    return pages_[static_cast<std::size_t>(page)];
 }
 
 ImageViewPage* EditorPages::viewPage(Page page) const
 {
-    return pages_[static_cast<std::size_t>(page)];
+    return qobject_cast<ImageViewPage*>(pages_[static_cast<std::size_t>(page)]);
 }
 
 bool EditorPages::pageVisible(Page page) const
@@ -238,27 +247,18 @@ void EditorPages::applyLayout(const ModelLayout& layout)
 
     phones_->setRecords(0, layout.phone_rows);
 
-    // The input texts hold the violation texts of all inputs, then their restore texts.
-    extendedInputs_->setRecords(0, layout.input_grid_rows);
-    extendedInputTexts_->setRecords(0, 2 * layout.input_grid_rows);
-    extendedInputs_->setFieldShown(fields::extended_input::night.name, layout.input_grid_columns >= kColumnsWithNight);
-    const bool thirtyPhoneMasks = layout.mask_phone_columns > kBytePhoneMasks;
-    phoneMasks30_->setVisible(thirtyPhoneMasks);
-    extendedInputs_->setFieldShown(fields::extended_input::sms_mask.name, !thirtyPhoneMasks);
-    extendedInputs_->setFieldShown(fields::extended_input::call_mask.name, !thirtyPhoneMasks);
-
-    for (RecordView* outputs : {outputs_, outputs58_}) {
-        outputs->setFieldShown(fields::extended_output::dtmf_on.name, layout.output_grid_rows >= kRowsWithDtmf);
-        outputs->setFieldShown(fields::extended_output::dtmf_off.name, layout.output_grid_rows >= kRowsWithDtmf);
-        outputs->setFieldShown(fields::extended_output::clip_list.name, layout.clip_list_column);
-    }
+    // The lists follow the model (its output events), then every page lays itself out.
+    context_->rebuildTexts();
+    for (EditorPage* page : pages_)
+        page->applyLayout(layout);
 
     simPin_->setInputMask(qtInputMask(layout.pin_mask));
 
     for (const GroupField& entry : kGroupFields) {
         const bool disabled = std::ranges::find(layout.disabled_controls, entry.group) != layout.disabled_controls.end();
-        for (ImageViewPage* page : pages_)
-            page->setFieldEnabled(entry.block, entry.field, !disabled);
+        for (EditorPage* page : pages_)
+            if (auto* view = qobject_cast<ImageViewPage*>(page))
+                view->setFieldEnabled(entry.block, entry.field, !disabled);
     }
 }
 
@@ -275,11 +275,24 @@ void EditorPages::setSessionActive(bool active)
     page(Page::Online)->setEnabled(active);
 }
 
-void EditorPages::refresh(const ConfigImage& image)
+void EditorPages::spread(const ConfigImage& image)
 {
-    for (ImageViewPage* page : pages_)
-        page->refresh(image);
+    for (Page page : kGatherOrder)
+        pages_[static_cast<std::size_t>(page)]->spread(image);
     simPin_->setText(fromUtf8(image.view(BlockId::Options).text(fields::options::sim_pin)));
+}
+
+void EditorPages::gather()
+{
+    for (Page page : kGatherOrder)
+        pages_[static_cast<std::size_t>(page)]->gather();
+}
+
+void EditorPages::relabel()
+{
+    context_->rebuildTexts();
+    for (Page page : kGatherOrder)
+        pages_[static_cast<std::size_t>(page)]->relabel();
 }
 
 }  // namespace lumtar

@@ -56,6 +56,7 @@ QString FileCommands::filter() const
 void FileCommands::zapisplik()
 {
     const ConfigImage image = host_.buttons_torecord();
+    const std::uint64_t revision = window_.document().revision();
     const QString fileName = dialogs_->saveFile(
         &window_, {QString::fromLatin1(kDefaultFileName), filter(), QString::fromLatin1(kSuffix)});
     if (fileName.isEmpty())
@@ -63,10 +64,14 @@ void FileCommands::zapisplik()
     const kvx::Result result = kvx::save(toPath(fileName), image);
     // A file that cannot be written is told, rather than passed over in silence.
     window_.status().setText(kMessagePanel, resultText(result));
+    if (result.ok)
+        window_.document().markSaved(revision);
 }
 
 void FileCommands::odczytplik()
 {
+    if (!window_.mayDiscardChanges())
+        return;
     const QString fileName =
         dialogs_->openFile(&window_, {lastLoaded_, filter(), QString::fromLatin1(kSuffix)});
     if (fileName.isEmpty())

@@ -69,7 +69,7 @@ void ImageViewPage::setFieldEnabled(BlockId block, std::string_view field, bool 
         view->setFieldEnabled(block, field, enabled);
 }
 
-void ImageViewPage::refresh(const ConfigImage& image)
+void ImageViewPage::spread(const ConfigImage& image)
 {
     for (RecordView* view : records_)
         view->refresh(image);

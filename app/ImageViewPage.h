@@ -37,7 +37,7 @@ public:
     // Greys out a field in every view of the page that shows it.
     void setFieldEnabled(BlockId block, std::string_view field, bool enabled);
 
-    void refresh(const ConfigImage& image) override;
+    void spread(const ConfigImage& image) override;
 
 private:
     QGroupBox* addGroup(const char* name, QWidget* view, int stretch, int column);

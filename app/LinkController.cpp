@@ -86,8 +86,8 @@ void LinkController::bindCommands()
     CommandTable& commands = window_.commands();
     commands.bind("open_comm", [this] { openClose(true); });
     commands.bind("OtwarcieportuCOM1", [this] { openClose(false); });
-    commands.bind("module_read", [this] { enqueue(op::kReadConfig); });
-    commands.bind("Odczytmenu", [this] { enqueue(op::kReadConfig); });
+    commands.bind("module_read", [this] { readConfiguration(); });
+    commands.bind("Odczytmenu", [this] { readConfiguration(); });
     commands.bind("module_write", [this] { enqueue(op::kWriteConfig); });
     commands.bind("Zapismenu", [this] { enqueue(op::kWriteConfig); });
 }
@@ -110,6 +110,13 @@ void LinkController::markSimulated(const QString& device)
 bool LinkController::sessionActive() const
 {
     return worker_ && worker_->session_active();
+}
+
+void LinkController::readConfiguration()
+{
+    // A read replaces the configuration: changes not yet saved are given up knowingly.
+    if (window_.mayDiscardChanges())
+        enqueue(op::kReadConfig);
 }
 
 bool LinkController::enqueue(int code)

@@ -42,6 +42,8 @@ public:
     void shutdown();
     // Queues an operation for the worker; false without a worker or with a full queue.
     bool enqueue(int code);
+    // The read command: queued once unsaved changes may be given up.
+    void readConfiguration();
 
     // Replaces the port box's items by the system's serial ports.
     void refreshPorts();

@@ -28,12 +28,14 @@ ModelController::ModelController(Tokno& window, ConfigDocument& document)
     : QObject(&window),
       window_(window),
       document_(document),
-      editors_(new EditorPages(window.pages(), window.catalogue())),
+      editors_(new EditorPages(window.pages(), document, window.catalogue(), window.prompter())),
       choice_(new ModelChoicePage)
 {
     window.pages().addStartPage(choice_);
     connect(choice_, &ModelChoicePage::accepted, this, &ModelController::chooseModelEntry);
-    connect(&document_, &ConfigDocument::changed, this, [this] { editors_->refresh(document_.image()); });
+    connect(&document_, &ConfigDocument::changed, this, [this] { editors_->spread(document_.image()); });
+    connect(&document_, &ConfigDocument::gathering, editors_, &EditorPages::gather);
+    connect(editors_, &EditorPages::edited, &document_, &ConfigDocument::markEdited);
     connect(&document_, &ConfigDocument::replaced, this, &ModelController::fileLoaded);
     bindMenu();
 }
@@ -46,12 +48,16 @@ void ModelController::bindMenu()
 
 void ModelController::chooseMenuEntry(const MenuEntry& entry)
 {
+    if (!window_.mayDiscardChanges())
+        return;
     choose_menu_entry(document_.image(), entry, &document_.detectionFlags());
     startConfiguration();
 }
 
 void ModelController::chooseModelEntry(const MenuEntry& entry)
 {
+    if (!window_.mayDiscardChanges())
+        return;
     choose_model_entry(document_.image(), entry, &document_.detectionFlags());
     startConfiguration();
 }
@@ -64,6 +70,7 @@ void ModelController::startConfiguration()
     showModelName();
     window_.status().setText(kMessagePanel, QString());
     emit document_.changed();
+    document_.markSaved();
 }
 
 void ModelController::moduleDetected(const SessionInfo& session)
@@ -100,6 +107,12 @@ void ModelController::fileLoaded()
     applyModelLayout();
     showModelName();
     emit document_.changed();
+    document_.markSaved();
+}
+
+void ModelController::languageSwitched()
+{
+    editors_->relabel();
 }
 
 void ModelController::applyModelLayout()

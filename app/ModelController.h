@@ -37,6 +37,8 @@ public:
     // After a file has been read into the image: the layout of its model without a reset of
     // the image, its model name in panel 1.
     void fileLoaded();
+    // After a language switch: the editors' lists and headers in the new language.
+    void languageSwitched();
 
 private:
     void bindMenu();

@@ -1,6 +1,7 @@
 #include "app/Prompter.h"
 
 #include <QAbstractButton>
+#include <QInputDialog>
 #include <QMessageBox>
 
 #include "app/UiText.h"
@@ -49,6 +50,25 @@ bool Prompter::question(QWidget* parent, Icon icon, const QString& title, const 
     labelButton(box, QMessageBox::Yes, catalogue_, "Yes");
     labelButton(box, QMessageBox::No, catalogue_, "No");
     return box.exec() == QMessageBox::Yes;
+}
+
+std::optional<QString> Prompter::text(QWidget* parent, const QString& title, const QString& label,
+                                      const QString& initial)
+{
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    dialog.setTextValue(initial);
+    const auto caption = [this](const char* word) {
+        return fromUtf8(catalogue_.entry(Catalogue::Section::Dialogs, word, catalogue_.language()));
+    };
+    if (const QString ok = caption("OK"); !ok.isEmpty())
+        dialog.setOkButtonText(ok);
+    if (const QString cancel = caption("Cancel"); !cancel.isEmpty())
+        dialog.setCancelButtonText(cancel);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
 }
 
 }  // namespace lumtar

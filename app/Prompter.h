@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class QWidget;
 
 namespace lumtar {
@@ -22,6 +24,9 @@ public:
     virtual void message(QWidget* parent, Icon icon, const QString& title, const QString& text);
     // True for Yes.
     virtual bool question(QWidget* parent, Icon icon, const QString& title, const QString& text);
+    // A one-line text to edit: the accepted text, or nothing when the dialogue was cancelled.
+    virtual std::optional<QString> text(QWidget* parent, const QString& title, const QString& label,
+                                        const QString& initial);
 
 private:
     const Catalogue& catalogue_;

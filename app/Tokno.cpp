@@ -18,7 +18,6 @@
 #include "app/LinkController.h"
 #include "app/ModelController.h"
 #include "app/PageArea.h"
-#include "app/PickLists.h"
 #include "app/PortSelector.h"
 #include "app/Prompter.h"
 #include "app/StatusPanels.h"
@@ -46,7 +45,7 @@ Tokno::Tokno(Catalogue& catalogue, Prompter& prompter, const Options& options, Q
     document_ = new ConfigDocument(this);
     models_ = new ModelController(*this, *document_);
     setProgramVersion(QStringLiteral(LUMTAR_VERSION));
-    pickLists_ = new PickLists(catalogue_, this);
+    connect(document_, &ConfigDocument::modifiedChanged, this, &QWidget::setWindowModified);
     translation_ = std::make_unique<TranslationEngine>(catalogue_, this);
     translation_->apply();
     // Without smscenter.txt no language was read, so no item is marked; a language given on
@@ -112,12 +111,13 @@ void Tokno::switchLanguage(int language)
     if (!translation_->setLanguage(language))
         return;
     languages_->check(language);
-    pickLists_->relabel();
+    models_->languageSwitched();
 }
 
 void Tokno::setProgramVersion(const QString& version)
 {
-    setWindowTitle(QStringLiteral("Lumtar GSM v%1 KORVO elektronik").arg(version));
+    // "[*]" shows as "*" while the configuration has unsaved changes.
+    setWindowTitle(QStringLiteral("Lumtar GSM v%1 KORVO elektronik[*]").arg(version));
     pages_->about()->setVersion(version);
 }
 
@@ -151,10 +151,20 @@ void Tokno::showEvent(QShowEvent* event)
     status_->setText(0, uiText(catalogue_, ids::kNoConnection));
 }
 
+bool Tokno::mayDiscardChanges()
+{
+    document_->gatherEditors();
+    return !document_->modified() || prompter_.question(this, Prompter::Icon::Warning,
+                                                        uiText(catalogue_, ids::kQuestionTitle),
+                                                        uiText(catalogue_, ids::kDiscardChanges));
+}
+
 void Tokno::closeEvent(QCloseEvent* event)
 {
+    document_->gatherEditors();
+    const int question = document_->modified() ? ids::kCloseUnsaved : ids::kAreYouSure;
     if (!prompter_.question(this, Prompter::Icon::Question, uiText(catalogue_, ids::kQuestionTitle),
-                            uiText(catalogue_, ids::kAreYouSure))) {
+                            uiText(catalogue_, question))) {
         event->ignore();
         return;
     }

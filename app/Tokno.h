@@ -19,7 +19,6 @@ class LanguageMenu;
 class LinkController;
 class ModelController;
 class PageArea;
-class PickLists;
 class PortSelector;
 class Prompter;
 class StatusPanels;
@@ -53,7 +52,6 @@ public:
     StatusPanels& status() const { return *status_; }
     PageArea& pages() const { return *pages_; }
     PortSelector& ports() const { return *ports_; }
-    PickLists& pickLists() const { return *pickLists_; }
     LanguageMenu& languages() const { return *languages_; }
     LinkController& link() const { return *link_; }
     const StartupFiles& startupFiles() const { return startup_; }
@@ -63,10 +61,13 @@ public:
     FileCommands& files() const { return *files_; }
 
     // The Language menu's action: makes the language active, relabels the window and rebuilds
-    // the input pick lists (also when the language is the active one).
+    // the editors' lists and headers (also when the language is the active one).
     void switchLanguage(int language);
     // Caption and About page follow the program version (a loaded file may name another).
     void setProgramVersion(const QString& version);
+    // Before something replaces the configuration: true when it has no unsaved changes or the
+    // user agrees to lose them.
+    bool mayDiscardChanges();
     // Called on a confirmed close, before the language is stored.
     void setLinkShutdown(std::function<void()> shutdown);
 
@@ -89,7 +90,6 @@ private:
     LanguageMenu* languages_;
     PortSelector* ports_;
     PageArea* pages_;
-    PickLists* pickLists_;
     LinkController* link_;
     ConfigDocument* document_;
     ModelController* models_;

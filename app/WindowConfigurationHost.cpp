@@ -31,13 +31,15 @@ void WindowConfigurationHost::copyDocument()
     copy_ = document_.image();
 }
 
-// The editors show the image as it stands until they edit it; what is left of the gather step
-// is the part that rebuilds the image's derived bytes from its texts.
+// The editors store each edit in the image as it is made; the gather step ends an edit still
+// under way and rebuilds the image's derived bytes from its texts.
 ConfigImage WindowConfigurationHost::buttons_torecord()
 {
+    document_.gatherEditors();
     ConfigImage& image = document_.image();
     finish_gather(image, page_);
     copyDocument();
+    gatheredRevision_ = document_.revision();
     return image;
 }
 
@@ -80,6 +82,13 @@ ConfigImage WindowConfigurationHost::gather()
     });
     // Refused only while the link closes: the write ends with the worker, on the last image.
     return done ? gathered : current_image();
+}
+
+void WindowConfigurationHost::write_confirmed()
+{
+    // Edits made while the write ran stay unsaved.
+    const std::uint64_t revision = gatheredRevision_;
+    QMetaObject::invokeMethod(this, [this, revision] { document_.markSaved(revision); }, Qt::QueuedConnection);
 }
 
 ConfigImage WindowConfigurationHost::current_image()

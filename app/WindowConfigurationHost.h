@@ -3,6 +3,8 @@
 #include <QObject>
 
 #include <array>
+#include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <string>
 
@@ -36,6 +38,7 @@ public:
     ConfigImage gather() override;
     ConfigImage current_image() override;
     void spread(const ConfigImage& image) override;
+    void write_confirmed() override;
     std::string communication_password() override;
     bool keypad_present(int display) override;
     KeypadBuffer keypad_buffer(int display) override;
@@ -54,6 +57,7 @@ private:
     mutable std::mutex mutex_;
     ConfigImage copy_;
     std::array<KeypadBuffer, 2> buffers_{};
+    std::atomic<std::uint64_t> gatheredRevision_{0};  // the document's revision at the last gather
 };
 
 }  // namespace lumtar

@@ -142,4 +142,28 @@ std::string printable_ascii(std::span<const std::uint8_t> bytes)
     return text;
 }
 
+std::string format_numbers(std::string_view pattern, std::initializer_list<long long> numbers)
+{
+    std::string out;
+    auto next = numbers.begin();
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const std::string_view rest = pattern.substr(i);
+        if (rest.starts_with("%%")) {
+            out += '%';
+            ++i;
+            continue;
+        }
+        const bool blank = rest.starts_with("% d");
+        if ((blank || rest.starts_with("%d")) && next != numbers.end()) {
+            if (blank && *next >= 0)
+                out += ' ';
+            out += std::to_string(*next++);
+            i += blank ? 2 : 1;
+            continue;
+        }
+        out += pattern[i];
+    }
+    return out;
+}
+
 }  // namespace lumtar

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,5 +24,11 @@ bool is_valid_utf8(std::string_view text);
 char printable_ascii(std::uint8_t byte);
 // The bytes up to the first zero byte, each through printable_ascii.
 std::string printable_ascii(std::span<const std::uint8_t> bytes);
+
+// A catalogue text with its number conversions filled in order: "%d", and "% d", which puts a
+// blank before a number that is not negative. "%%" gives "%"; anything else stays as written,
+// as does a conversion left without a number. Catalogue files can be edited, so their texts are
+// never handed to printf.
+std::string format_numbers(std::string_view pattern, std::initializer_list<long long> numbers);
 
 }  // namespace lumtar

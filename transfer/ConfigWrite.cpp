@@ -177,6 +177,7 @@ void ConfigWrite::judge(OperationContext& context, bool confirmed)
             context.observer.message_box(BoxKind::Information, Message::key(ids::kInfo), Message::key(ids::kSavedBox));
         state_.set_write_finished(true);
         state_.set_last_write(WriteOutcome::Saved);
+        host_.write_confirmed();
         context.observer.status(0, Message::key(ids::kSaved));
         return;
     }

@@ -32,6 +32,8 @@ public:
     // Hand-over, after a successful read only: the image becomes the host's, and the editors
     // are filled from it.
     virtual void spread(const ConfigImage& image) = 0;
+    // The module confirmed the image of the last gather(): what was gathered is now saved.
+    virtual void write_confirmed() = 0;
 
     // The communication password field as typed (code-page bytes, at most 4 characters).
     virtual std::string communication_password() = 0;

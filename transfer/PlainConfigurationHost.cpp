@@ -38,6 +38,18 @@ int PlainConfigurationHost::spreads() const
     return spreads_;
 }
 
+int PlainConfigurationHost::confirmed_writes() const
+{
+    std::lock_guard lock(mutex_);
+    return confirmedWrites_;
+}
+
+void PlainConfigurationHost::write_confirmed()
+{
+    std::lock_guard lock(mutex_);
+    ++confirmedWrites_;
+}
+
 ConfigImage PlainConfigurationHost::gather()
 {
     std::lock_guard lock(mutex_);

@@ -14,6 +14,10 @@
 #include "app/ModelController.h"
 #include "app/PageArea.h"
 #include "app/RecordView.h"
+#include "app/editors/BasicInputsPage.h"
+#include "app/editors/ExtendedInputsPage.h"
+#include "app/editors/OutputsPage.h"
+#include "app/grid/GridView.h"
 #include "config/CodePage.h"
 #include "config/ImageFields.h"
 #include "config/KvxFile.h"
@@ -45,10 +49,14 @@ int numberColumn(const RecordView& view)
     return columnOf(view, QStringLiteral("number"));
 }
 
-bool columnShown(const RecordView& view, const QString& field)
+int rows(const GridView* grid)
 {
-    const int column = columnOf(view, field);
-    return column >= 0 && !view.isColumnHidden(column);
+    return grid->model()->rowCount();
+}
+
+int columns(const GridView* grid)
+{
+    return grid->model()->columnCount();
 }
 
 QString cellText(const QTableWidget& table, int row, int column)
@@ -190,33 +198,39 @@ private slots:
         QCOMPARE(image().model_code(), 2);
         QVERIFY(image().ps_variant());
         QCOMPARE(image().extended_input_count(), 12);
-        QCOMPARE(editors().extendedInputs()->rowCount(), 12);
-        QCOMPARE(editors().extendedInputTexts()->rowCount(), 24);
+        // The count stays in the image, but the grid shows only the inputs a Vexa 4.0 has.
+        QCOMPARE(rows(editors().extendedInputs()->inputs()), 8);
+        QCOMPARE(rows(editors().extendedInputs()->smsMask()), 8);
         QCOMPARE(window_->status().text(1), QStringLiteral("Sprzęt:Vexa4.0"));
         QVERIFY(!window_->document().detectionFlags().pending(2));
 
         choose("Vexa40PS1");
         QCOMPARE(image().extended_input_count(), 8);
-        QCOMPARE(editors().extendedInputs()->rowCount(), 8);
+        QCOMPARE(rows(editors().extendedInputs()->inputs()), 8);
         QVERIFY(image().ps_variant());
     }
 
     void theGridColumnsFollowTheModel()
     {
-        choose("Vexa401");
-        QVERIFY(!columnShown(*editors().extendedInputs(), "night"));
-        QVERIFY(columnShown(*editors().extendedInputs(), "sms_mask"));
-        QVERIFY(!columnShown(*editors().outputs(), "dtmf_on"));
-        QVERIFY(!columnShown(*editors().outputs(), "clip_list"));
-        choose("Vexa40PLUS1");
-        QVERIFY(columnShown(*editors().extendedInputs(), "night"));
-        choose("Vexa501");
-        QVERIFY(columnShown(*editors().outputs(), "dtmf_on"));
-        QVERIFY(columnShown(*editors().outputs(), "dtmf_off"));
-        choose("Vexa40Gate1");
-        QVERIFY(columnShown(*editors().outputs(), "clip_list"));
-        QVERIFY(!columnShown(*editors().extendedInputs(), "sms_mask"));
-        QVERIFY(!columnShown(*editors().extendedInputs(), "call_mask"));
+        // Input columns with the number; output rows without the header row; CLIP columns.
+        struct Shape {
+            const char* entry;
+            int inputColumns, maskColumns, outputRows, clipColumns, events;
+        };
+        const Shape shapes[] = {
+            {"Vexa401", 9, 8, 6, 9, 11},       {"Vexa40PLUS1", 10, 8, 6, 9, 15}, {"Vexa501", 9, 8, 8, 9, 12},
+            {"Vexa40Gate1", 9, 30, 6, 10, 11}, {"Vexa35p", 9, 8, 6, 9, 4},
+        };
+        for (const Shape& shape : shapes) {
+            choose(shape.entry);
+            const ExtendedInputsPage* inputs = editors().extendedInputs();
+            QVERIFY2(columns(inputs->inputs()) == shape.inputColumns, shape.entry);
+            QVERIFY2(columns(inputs->smsMask()) == shape.maskColumns, shape.entry);
+            QVERIFY2(columns(inputs->callMask()) == shape.maskColumns, shape.entry);
+            QVERIFY2(rows(editors().outputs()->outputs()) == shape.outputRows, shape.entry);
+            QVERIFY2(columns(editors().outputs()->clipMask()) == shape.clipColumns, shape.entry);
+            QVERIFY2(rows(editors().outputs()->events(3)) == shape.events, shape.entry);
+        }
     }
 
     void theMenuPutsTheModelDefaultsIntoTheViews()
@@ -224,10 +238,9 @@ private slots:
         setPhone(image(), 0, "+48501000000");
         choose("Vexa40PLUS1");
         QCOMPARE(phoneOf(image(), 0), std::string());
-        RecordView* outputs = editors().outputs();
-        const int smsOn = columnOf(*outputs, QStringLiteral("sms_on"));
-        QVERIFY(smsOn >= 0);
-        QCOMPARE(cellText(*outputs, 3, smsOn), QStringLiteral("On4"));
+        const QAbstractItemModel* outputs = editors().outputs()->outputs()->model();
+        QCOMPARE(outputs->headerData(3, Qt::Vertical).toString(), QStringLiteral("SMS załącz"));
+        QCOMPARE(outputs->index(3, 3).data().toString(), QStringLiteral("On4"));
         FieldListView* options = optionsView();
         QCOMPARE(cellText(*options, options->rowOf("common.sms_wait_time"), 1), QStringLiteral("15"));
         QVERIFY(window_->models().choicePage().chosen()->form_name == "Vexa40PLUS1");
@@ -248,8 +261,9 @@ private slots:
         QVERIFY(options->fieldEnabled(BlockId::Options, "daily_sms_limit"));
         const QTableWidgetItem* wait = options->item(options->rowOf("common.sms_wait_time"), 1);
         QVERIFY(!(wait->flags() & Qt::ItemIsEnabled));
-        const auto* inputs = editors().page(Page::Inputs14)->findChild<QGroupBox*>("gb_wejscia")->findChild<RecordView*>();
-        QVERIFY(!inputs->fieldEnabled("response_time"));
+        const QAbstractItemModel* inputs = editors().basicInputs()->inputs()->model();
+        QVERIFY(!(inputs->flags(inputs->index(0, 3)) & Qt::ItemIsEnabled));
+        QVERIFY(inputs->flags(inputs->index(0, 4)) & Qt::ItemIsEditable);
 
         choose("Vexa301");
         QVERIFY(visible(Page::Events));
@@ -287,7 +301,7 @@ private slots:
         QCOMPARE(window_->status().text(1), QStringLiteral("Sprzęt:Vexa4.0Gate"));
         QCOMPARE(window_->status().text(0), QStringLiteral("File read"));
         QVERIFY(window_->pages().configurationShown());
-        QVERIFY(shown(editors().phoneMasks30()));
+        QCOMPARE(columns(editors().extendedInputs()->smsMask()), 30);
         QVERIFY(!visible(Page::Inputs14));
     }
 
@@ -389,7 +403,7 @@ private slots:
         QVERIFY(visible(Page::Keypad));
         QVERIFY(visible(Page::PowerSupply));
         QCOMPARE(image().extended_input_count(), 12);
-        QCOMPARE(editors().extendedInputs()->rowCount(), 12);
+        QCOMPARE(rows(editors().extendedInputs()->inputs()), 12);
 
         // The same model without its accessories: their pages go.
         SessionInfo bare = session(5, true, "3.60");

@@ -8,7 +8,13 @@
 #include "app/InfoPage.h"
 #include "app/LanguageMenu.h"
 #include "app/PageArea.h"
-#include "app/PickLists.h"
+#include "app/EditorPages.h"
+#include "app/ModelController.h"
+#include "app/editors/ExtendedInputsPage.h"
+#include "app/editors/OutputsPage.h"
+#include "app/grid/GridModel.h"
+#include "app/grid/GridView.h"
+#include "config/ImageFields.h"
 #include "platform/PortList.h"
 
 namespace lumtar {
@@ -44,7 +50,13 @@ class WindowTest : public QObject, private test::WindowFixture {
 private:
     const QByteArray smsCentres_ = "1\n+48501200777#Orange#\n+48601000310#Plus#\n";
 
-    QStringList list(PickLists::List which) const { return window_->pickLists().items(which); }
+    // The choices of a cell of the input grid and what the cell shows.
+    const GridModel& inputGrid() const
+    {
+        return *static_cast<const GridModel*>(window_->models().editors().extendedInputs()->inputs()->model());
+    }
+    QStringList choices(int row, int column) const { return inputGrid().cell(row, column).choices; }
+    QString shown(int row, int column) const { return inputGrid().index(row, column).data().toString(); }
     QString polish(int ids) const
     {
         Catalogue polish;
@@ -64,7 +76,8 @@ private slots:
     void startsWithCaptionNoConnectionAndOnlyTheFirmwarePage()
     {
         Tokno& window = start();
-        QCOMPARE(window.windowTitle(), QStringLiteral("Lumtar GSM v3.71 KORVO elektronik"));
+        QCOMPARE(window.windowTitle(), QStringLiteral("Lumtar GSM v3.71 KORVO elektronik[*]"));
+        QVERIFY(!window.isWindowModified());
         QVERIFY(prompter_->messages.isEmpty());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -132,9 +145,16 @@ private slots:
         QVERIFY(!command("air")->isEnabled());
     }
 
-    void switchingToEnglishRelabelsControlsAndPickLists()
+    // Every list and header of the grids follows the language; the values stay what they were.
+    void switchingToEnglishRelabelsControlsAndEditorLists()
     {
         start();
+        command("Vexa401")->trigger();
+        window_->document().image().record(BlockId::ExtendedInputs, 0).set(fields::extended_input::type, 3);
+        emit window_->document().changed();
+        const ConfigImage before = window_->document().image();
+        QCOMPARE(shown(0, 2), polish(345));
+
         window_->languages().item(2)->trigger();
         QCOMPARE(catalogue_->language(), 2);
         QCOMPARE(window_->languages().checked(), 2);
@@ -142,32 +162,34 @@ private slots:
         QCOMPARE(command("file_read")->toolTip(), QStringLiteral("Read settings from file"));
         QCOMPARE(window_->languages().item(4)->text(), QStringLiteral("German"));
         QCOMPARE(window_->commands().menu("Plik1")->title(), QStringLiteral("&File"));
-        QCOMPARE(list(PickLists::List::InputKind),
+        QCOMPARE(choices(0, 2),
                  QStringList({"Info", "24H", "INSTANT", "ARM/DISARM", "DELAYED", "COUNTING", "INTERIOR DELAYED"}));
-        QCOMPARE(list(PickLists::List::InputWiring),
-                 QStringList({"NO", "NC", "EOL", "2EOL/NC", "2EOL/NO", "off"}));
-        // Lists that a switch does not rebuild keep the language they were built in.
-        QCOMPARE(list(PickLists::List::InputWiringShort).last(), polish(181));
+        QCOMPARE(choices(0, 1), QStringList({"NO", "NC", "EOL", "2EOL/NC", "2EOL/NO", "off"}));
+        QCOMPARE(choices(6, 1), QStringList({"NO", "NC", "off"}));
+        QCOMPARE(shown(0, 2), QStringLiteral("ARM/DISARM"));
+        QCOMPARE(inputGrid().headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Type"));
+        const QAbstractItemModel* events = window_->models().editors().outputs()->events(0)->model();
+        QCOMPARE(events->index(2, 0).data().toString(), QStringLiteral("Alarm"));
+        QVERIFY(window_->document().image() == before);
 
         window_->languages().item(1)->trigger();
         QCOMPARE(command("Wyjcie1")->text(), QStringLiteral("&Wyjście"));
-        const QStringList wiring = list(PickLists::List::InputWiring);
-        QCOMPARE(wiring.size(), 6);
-        QCOMPARE(wiring.last(), polish(181));
-        QCOMPARE(list(PickLists::List::InputKind).first(), polish(124));
+        QCOMPARE(choices(0, 1).last(), polish(181));
+        QCOMPARE(choices(0, 2).first(), polish(124));
+        QCOMPARE(shown(0, 2), polish(345));
+        QVERIFY(window_->document().image() == before);
     }
 
+    // Choosing the active language again rebuilds the lists but leaves the controls alone.
     void theActiveLanguageAgainRebuildsTheListsOnly()
     {
         start();
+        command("Vexa401")->trigger();
         command("Wyjcie1")->setText(QStringLiteral("changed"));
-        auto* wiring = window_->pickLists().model(PickLists::List::InputWiring);
-        wiring->setData(wiring->index(5), QStringLiteral("stale"));
-        window_->pickLists().model(PickLists::List::InputKind)->setStringList({"stale"});
         window_->languages().item(1)->trigger();
         QCOMPARE(command("Wyjcie1")->text(), QStringLiteral("changed"));
-        QCOMPARE(list(PickLists::List::InputWiring).last(), polish(181));
-        QCOMPARE(list(PickLists::List::InputKind).size(), 7);
+        QCOMPARE(choices(0, 1).last(), polish(181));
+        QCOMPARE(choices(0, 2).size(), 7);
     }
 
     void anEmptyTranslationKeepsTheShownText()

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -71,6 +72,12 @@ public:
         return answer;
     }
 
+    std::optional<QString> text(QWidget*, const QString& title, const QString& label, const QString& initial) override
+    {
+        texts.push_back({Icon::Question, title, label + QLatin1Char('|') + initial});
+        return textAnswer;
+    }
+
     // How many message boxes with this title and text were shown.
     int timesTold(const QString& title, const QString& text) const
     {
@@ -89,7 +96,9 @@ public:
 
     QList<Box> messages;
     QList<Box> questions;
+    QList<Box> texts;  // text dialogues: title, and the label and initial text joined by "|"
     bool answer = true;
+    std::optional<QString> textAnswer;
     std::function<void()> whileAsking;
 };
 

@@ -32,6 +32,7 @@ TEST(ConfigWrite, LateAcknowledgementIsAcceptedAndTheStreamIsPacedFiveMsPerByte)
     rig.run({op::kWriteConfig});
 
     EXPECT_EQ(rig.state->last_write(), WriteOutcome::Saved);
+    EXPECT_EQ(rig.host.confirmed_writes(), 1);
     EXPECT_EQ(rig.memory.writes(), 1u);
     EXPECT_GE(rig.clock.now_ms() - start, 1000u + 1345u * ConfigWrite::kStreamPaceMs);
     EXPECT_TRUE(rig.observer.shown(kRecording));
@@ -149,6 +150,7 @@ TEST(ConfigWrite, ChecksumErrorAnsweredNoAbandonsTheWriteAndTheKeypadWrites)
 
     EXPECT_EQ(rig.observer.questions.size(), 1u);
     EXPECT_EQ(rig.state->last_write(), WriteOutcome::NotSaved);
+    EXPECT_EQ(rig.host.confirmed_writes(), 0);
     EXPECT_TRUE(rig.state->write_abandoned());
     EXPECT_TRUE(rig.state->write_finished());
     EXPECT_EQ(rig.observer.status_keys().back(), kNotSaved);

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "app/editors/GridPage.h"
+#include "app/grid/RecordGridModel.h"
+#include "config/BasicInputOutputGrids.h"
+#include "config/ModelLayout.h"
+
+namespace lumtar {
+
+class EditorContext;
+
+// Inputs 1-4 of models 0 and 1 (grid `wejscia`), or the input expander's inputs 5-8 (grid
+// `ekspander`): polarity, type, response time, the two messages, flash, and the SMS and call
+// boxes of phones 1-4.
+class BasicInputsPage : public GridPage {
+    Q_OBJECT
+public:
+    enum class Inputs { Basic, Expander };
+
+    BasicInputsPage(EditorContext& context, Inputs inputs, QWidget* parent = nullptr);
+
+    void applyLayout(const ModelLayout& layout) override;
+    void relabel() override;
+    // The message length of inputs 1-4 follows the expander flag.
+    void spread(const ConfigImage& image) override;
+
+    GridView* inputs() const { return view_; }
+
+private:
+    using Model = RecordGridModel<BasicInputRow>;
+    GridRecords<BasicInputRow> records();
+    void setFields();
+
+    EditorContext& context_;
+    Inputs which_;
+    ModelLayout layout_;
+    Model* model_;
+    GridView* view_;
+};
+
+}  // namespace lumtar

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <vector>
+
+#include "app/EditorPage.h"
+
+class QGridLayout;
+class QGroupBox;
+
+namespace lumtar {
+
+class GridModel;
+class GridView;
+
+// An editor page made of grids, each in a group box named for its caption. The grids store
+// every edit in the image as it is made; spreading shows the image again and gathering ends an
+// edit still under way.
+class GridPage : public EditorPage {
+    Q_OBJECT
+public:
+    explicit GridPage(const char* name, QWidget* parent = nullptr);
+
+    void spread(const ConfigImage& image) override;
+    void gather() override;
+
+protected:
+    // A grid named `name` in the group `group`, at a cell of the page's layout.
+    GridView* addGrid(const char* group, const char* name, GridModel* model, int row, int column,
+                      int columnSpan = 1);
+    QGroupBox* group(const char* name) const;
+
+private:
+    QGridLayout* layout_;
+    std::vector<GridView*> views_;
+};
+
+}  // namespace lumtar
