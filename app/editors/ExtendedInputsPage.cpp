@@ -1,5 +1,7 @@
 #include "app/editors/ExtendedInputsPage.h"
 
+#include <QHeaderView>
+
 #include "app/editors/EditorContext.h"
 #include "app/editors/GridFields.h"
 #include "app/grid/GridView.h"
@@ -24,6 +26,7 @@ ExtendedInputsPage::ExtendedInputsPage(EditorContext& context, QWidget* parent)
       smsMask_(addGrid("gb_smsmask", "smsmask", smsModel_, 1, 0)),
       callMask_(addGrid("gb_callmask", "callmask", callModel_, 1, 1))
 {
+    inputs_->verticalHeader()->hide();  // the grid has its own number column
 }
 
 GridRecords<InputRow> ExtendedInputsPage::records()

@@ -24,13 +24,17 @@ public:
     void gather() override;
 
 protected:
-    // A grid named `name` in the group `group`, at a cell of the page's layout.
+    // A grid named `name` in the group `group`, at a cell of the page's layout. Grids of one
+    // group stand one below the other, or side by side.
+    enum class Stack { Down, Across };
     GridView* addGrid(const char* group, const char* name, GridModel* model, int row, int column,
-                      int columnSpan = 1);
+                      int columnSpan = 1, Stack stack = Stack::Down);
     QGroupBox* group(const char* name) const;
 
 private:
-    QGridLayout* layout_;
+    static constexpr int kRows = 4;  // layout rows a page uses; the one below takes spare room
+
+    QGridLayout* layout_ = nullptr;
     std::vector<GridView*> views_;
 };
 

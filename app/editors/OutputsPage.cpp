@@ -44,7 +44,7 @@ OutputsPage::OutputsPage(EditorContext& context, int first, QWidget* parent)
         auto* model = new Model(records(first + output, 1), Qt::Horizontal);
         const QByteArray list = "out" + QByteArray::number(first + output + 1) + "check";
         eventModels_[static_cast<std::size_t>(output)] = model;
-        GridView* view = addGrid("gb_outcheck", list.constData(), model, 2, 0, kOutputs);
+        GridView* view = addGrid("gb_outcheck", list.constData(), model, 2, 0, kOutputs, Stack::Across);
         view->horizontalHeader()->hide();
         view->verticalHeader()->hide();
         events_[static_cast<std::size_t>(output)] = view;

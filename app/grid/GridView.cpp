@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
 
 #include "app/grid/CellDelegate.h"
 
@@ -17,6 +18,23 @@ GridView::GridView(const char* name, QWidget* parent) : QTableView(parent), dele
     setTabKeyNavigation(true);
     horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // The page scrolls, not the grid: a grid is as tall as its rows.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, &QWidget::updateGeometry);
+}
+
+QSize GridView::sizeHint() const
+{
+    int height = 2 * frameWidth();
+    if (horizontalHeader()->isVisible())
+        height += horizontalHeader()->sizeHint().height();
+    if (model())
+        for (int row = 0; row < model()->rowCount(); ++row)
+            height += rowHeight(row) > 0 ? rowHeight(row) : verticalHeader()->defaultSectionSize();
+    if (horizontalScrollBar()->maximum() > 0)
+        height += horizontalScrollBar()->sizeHint().height();
+    return {QTableView::sizeHint().width(), height};
 }
 
 void GridView::commitPendingEdit()

@@ -18,6 +18,9 @@ public:
     // Ends an edit under way, keeping what was typed: before the image is saved or written.
     void commitPendingEdit();
 
+    // As tall as its rows; the page around it scrolls.
+    QSize sizeHint() const override;
+
 protected:
     bool event(QEvent* event) override;
 
