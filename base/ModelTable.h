@@ -25,6 +25,10 @@ enum class PsByteRule : std::uint8_t { Never, Always, Firmware3 };
 // hook and DTMF, on another twelve inputs.
 enum class IdleStatusForm : std::uint8_t { InputBits, InputBitsAndSupply, InputStates, InputStatesAndPhone, TwelveInputStates };
 
+// The event log's records: 5 packed bytes (and at most 90 of them, no count sent), or 10 plain
+// bytes after a 16-bit count.
+enum class EventRecordForm : std::uint8_t { Short, Long };
+
 // One module model: names and the capability data every part asks instead of testing codes.
 struct ModelInfo {
     int code = 0;
@@ -56,6 +60,7 @@ struct ModelInfo {
     bool gsm_status_extended = false;    // the GSM status carries temperature and GPRS
     IdleStatusForm idle_status = IdleStatusForm::InputStates;
     bool final_burst_pause = false;      // a block-form write ends with one more pause
+    EventRecordForm event_records = EventRecordForm::Long;
 };
 
 inline constexpr int kModelCount = 7;

@@ -2,12 +2,11 @@
 // module over a pseudo-terminal, in real time. The write is paced by the module's minimum of
 // 5 ms per byte, so its floor is 2287 x 5 ms; the goal is to stay within 5 % of it.
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 
+#include "bench/ServedModule.h"
 #include "config/CodePage.h"
 #include "transfer/ConfigOperations.h"
 #include "transfer/ConfigWrite.h"
@@ -17,9 +16,7 @@
 #include "base/MessageKeys.h"
 #include "link/Komunikacja.h"
 #include "link/Session.h"
-#include "platform/Pty.h"
 #include "sim/ConfigMemory.h"
-#include "sim/PtyRunner.h"
 #include "sim/SimModule.h"
 #include "status/StatusReaders.h"
 #include "status/StatusSink.h"
@@ -91,19 +88,15 @@ int main(int argc, char** argv)
     sim::SimModule module(options, sim::steady_now_ms());
     sim::ConfigMemory memory(options);
     memory.attach(module);
-    Pty pty;
-    if (pty.open() != 0) {
+    bench::ServedModule served(module);
+    if (!served.ready()) {
         std::fprintf(stderr, "no pseudo-terminal\n");
         return 1;
     }
-    std::atomic<bool> stop{false};
-    std::thread simulator([&] { sim::PtyRunner(module, pty).run([&] { return stop.load(); }); });
 
     SystemClock clock;
     TimingObserver observer;
-    auto port = std::make_shared<TCommPort>();
-    port->set_port_name(pty.slave_path());
-    port->open();
+    const std::shared_ptr<TCommPort> port = served.port;
     Komunikacja worker(clock, observer, port);
     PlainConfigurationHost host(ConfigImage(), CodePage::standard());
     const auto state = install_configuration_operations(worker, host, CodePage::standard());
@@ -116,7 +109,7 @@ int main(int argc, char** argv)
         adopt_module(image, worker.session());
         host.set_image(image);
         const std::size_t length = memory.image().size();
-        std::printf("model 5 configuration, %zu bytes, over %s\n", length, pty.slave_path().c_str());
+        std::printf("model 5 configuration, %zu bytes, over %s\n", length, served.device().c_str());
 
         const auto read_start = Steady::now();
         const bool read_ran = run_operation(worker, op::kReadConfig);
@@ -147,8 +140,5 @@ int main(int argc, char** argv)
     } else {
         std::fprintf(stderr, "the simulated module did not announce itself\n");
     }
-    port->close();
-    stop = true;
-    simulator.join();
     return result;
 }

@@ -27,7 +27,7 @@ void ProgressObserver::status(int panel, const Message& text)
         return;
     last_status_ = line;
     break_bar();
-    std::cout << line << std::endl;
+    out_ << line << std::endl;
 }
 
 void ProgressObserver::gauge_visible(bool visible)
@@ -48,7 +48,7 @@ void ProgressObserver::gauge(int percent)
 void ProgressObserver::message_box(BoxKind kind, const Message& title, const Message& text)
 {
     break_bar();
-    std::ostream& out = kind == BoxKind::Information ? std::cout : std::cerr;
+    std::ostream& out = kind == BoxKind::Information ? out_ : std::cerr;
     out << title.render(catalogue_) << ": " << text.render(catalogue_) << std::endl;
 }
 
@@ -66,7 +66,7 @@ bool ProgressObserver::question(BoxKind, const Message& title, const Message& te
 void ProgressObserver::connection_log(const Message& text)
 {
     break_bar();
-    std::cout << text.render(catalogue_) << std::endl;
+    out_ << text.render(catalogue_) << std::endl;
 }
 
 }  // namespace lumtar::cli

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iostream>
 #include <string>
 
 #include "link/LinkObserver.h"
@@ -11,11 +12,15 @@ class Catalogue;
 namespace lumtar::cli {
 
 // What a transfer shows on a terminal: status texts and information as lines on standard
-// output, errors on standard error, the progress gauge as a bar redrawn in place on standard
-// error. The retry question is answered Yes as many times as allowed, then No.
+// output (or the stream given, when standard output carries a command's data), errors on
+// standard error, the progress gauge as a bar redrawn in place on standard error. The retry
+// question is answered Yes as many times as allowed, then No.
 class ProgressObserver final : public LinkObserver {
 public:
-    ProgressObserver(const Catalogue& catalogue, int yes_answers) : catalogue_(catalogue), yes_answers_(yes_answers) {}
+    ProgressObserver(const Catalogue& catalogue, int yes_answers, std::ostream& out = std::cout)
+        : catalogue_(catalogue), yes_answers_(yes_answers), out_(out)
+    {
+    }
 
     void status(int panel, const Message& text) override;
     void gauge_visible(bool visible) override;
@@ -33,6 +38,7 @@ private:
 
     const Catalogue& catalogue_;
     int yes_answers_;
+    std::ostream& out_;
     std::string last_status_;
     bool bar_drawn_ = false;
 };

@@ -72,7 +72,7 @@ public:
     OperationQueue& queue() { return queue_; }
     bool session_active() const { return session_active_.load(); }
     bool data_call_mode() const override { return data_call_.load(); }
-    void set_data_call_mode(bool on) { data_call_.store(on); }
+    void set_data_call_mode(bool on) override { data_call_.store(on); }
     std::shared_ptr<TCommPort> port() const;
 
     // The whole life of the thread: scan (when asked), then wait and session rounds until a

@@ -57,6 +57,8 @@ public:
     virtual void drop_queued(int code) = 0;
     // A GSM data call carries the session: second command bytes, outcomes to the connection log.
     virtual bool data_call_mode() const = 0;
+    // An exchange that lost the remote module leaves data-call mode.
+    virtual void set_data_call_mode(bool on) = 0;
     // The link is closing: the running operation still ends in order, but one that has sent
     // nothing yet should not begin its exchange.
     virtual bool stopping() const = 0;

@@ -12,6 +12,13 @@ constexpr std::string_view kAnnouncementCrLf = "AT+PCPROG\r\n";
 constexpr std::string_view kAnnouncementReply = "AT+PCPROG\r\nOK\r\n";
 // Stray bytes of the garbage fault: none of them is an acknowledgement.
 constexpr std::array<std::uint8_t, 5> kGarbage = {0x00, 0x1B, 0x7F, 0xAA, 0xFF};
+constexpr std::uint64_t kNsPerMs = 1'000'000;
+constexpr std::uint64_t kBitsPerByte = 10;  // start, 8 data bits, stop
+
+std::uint64_t ceil_ms(std::uint64_t ns)
+{
+    return (ns + kNsPerMs - 1) / kNsPerMs;
+}
 
 Bytes bytes_of(std::string_view text)
 {
@@ -50,8 +57,24 @@ void SimModule::expect(std::size_t count, ArgumentHandler handler)
     pending_ = PendingArguments{count, {}, std::move(handler)};
 }
 
-void SimModule::receive(std::uint8_t byte, std::uint64_t now_ms)
+std::uint64_t SimModule::byte_ns() const
 {
+    if (options_.wire_baud && *options_.wire_baud > 0)
+        return kBitsPerByte * 1'000'000'000 / *options_.wire_baud;
+    return kByteMs * kNsPerMs;
+}
+
+std::uint64_t SimModule::arrival_ms(std::uint64_t now_ms)
+{
+    if (!options_.wire_baud)
+        return now_ms;
+    input_free_ns_ = std::max(now_ms * kNsPerMs, input_free_ns_) + byte_ns();
+    return ceil_ms(input_free_ns_);
+}
+
+void SimModule::receive(std::uint8_t byte, std::uint64_t written_ms)
+{
+    const std::uint64_t now_ms = arrival_ms(written_ms);
     advance(now_ms);
     received_.push_back(byte);
     switch (state_) {
@@ -106,6 +129,7 @@ void SimModule::answer_poll(std::uint64_t now_ms)
     if (options_.disconnect_after && polls_ >= *options_.disconnect_after) {
         state_ = State::Gone;
         output_.clear();
+        later_.clear();
         return;
     }
     if (options_.silent_after && polls_ >= *options_.silent_after) {
@@ -135,6 +159,15 @@ void SimModule::advance(std::uint64_t now_ms)
         state_ = State::Announcing;
     if (state_ == State::Announcing)
         announce_due(now_ms);
+    release_due(now_ms);
+}
+
+void SimModule::release_due(std::uint64_t now_ms)
+{
+    while (!later_.empty() && later_.front().at_ms <= now_ms + kHorizonMs) {
+        queue(later_.front().byte, later_.front().at_ms);
+        later_.pop_front();
+    }
 }
 
 void SimModule::announce_due(std::uint64_t now_ms)
@@ -169,12 +202,20 @@ void SimModule::acknowledge(std::uint8_t ack, const Bytes& payload, std::uint64_
 
 void SimModule::send(const Bytes& bytes, std::uint64_t now_ms)
 {
-    std::uint64_t at = std::max(now_ms + kTurnaroundMs, line_free_ms_);
+    std::uint64_t at_ns = std::max((now_ms + kTurnaroundMs) * kNsPerMs, line_free_ns_);
     for (const std::uint8_t byte : bytes) {
-        at += kByteMs;
-        queue(byte, at);
+        at_ns += byte_ns();
+        schedule(byte, ceil_ms(at_ns), now_ms);
     }
-    line_free_ms_ = at;
+    line_free_ns_ = at_ns;
+}
+
+void SimModule::schedule(std::uint8_t byte, std::uint64_t at_ms, std::uint64_t now_ms)
+{
+    if (later_.empty() && at_ms <= now_ms + kHorizonMs)
+        queue(byte, at_ms);
+    else
+        later_.push_back(Output{at_ms, byte});
 }
 
 void SimModule::inject(std::string_view bytes, std::uint64_t at_ms)
@@ -222,6 +263,8 @@ std::optional<std::uint64_t> SimModule::next_event_ms() const
     const auto consider = [&next](std::uint64_t at) { next = next ? std::min(*next, at) : at; };
     if (!output_.empty())
         consider(output_.front().at_ms);
+    if (!later_.empty())
+        consider(later_.front().at_ms);
     if ((state_ == State::Announcing || state_ == State::Paused) && options_.announce_period_ms != 0)
         consider(next_announce_ms_);
     if (state_ == State::Session)

@@ -32,17 +32,21 @@ public:
     using Handler = std::function<void(std::uint64_t now_ms)>;
     using ArgumentHandler = std::function<void(const Bytes& arguments, std::uint64_t now_ms)>;
 
-    // Line timing: a reply starts this long after its command; each byte takes this long.
+    // Line timing: a reply starts this long after its command; each byte takes this long
+    // (unless the options set a wire rate).
     static constexpr std::uint64_t kTurnaroundMs = 2;
     static constexpr std::uint64_t kByteMs = 1;
     static constexpr std::uint64_t kOpeningDelayMs = 20;
     // Like a UART's receive buffer: what does not fit is lost.
     static constexpr std::size_t kOutputCapacity = 4096;
+    // Bytes due later than this are still on their way: they wait outside the receive buffer,
+    // so that a long reply is lost only when the program stops reading it.
+    static constexpr std::uint64_t kHorizonMs = 500;
 
     explicit SimModule(SimOptions options, std::uint64_t now_ms = 0);
 
-    // From the program.
-    void receive(std::uint8_t byte, std::uint64_t now_ms);
+    // From the program, written at written_ms (at a wire rate it arrives a byte's time later).
+    void receive(std::uint8_t byte, std::uint64_t written_ms);
     // Lets time pass: announcements, the restart pause, the session idle time-out.
     void advance(std::uint64_t now_ms);
 
@@ -89,6 +93,11 @@ private:
     void answer_poll(std::uint64_t now_ms);
     void end_session(std::uint64_t now_ms);
     void announce_due(std::uint64_t now_ms);
+    // When a byte from the program has crossed the line.
+    std::uint64_t arrival_ms(std::uint64_t now_ms);
+    std::uint64_t byte_ns() const;
+    void schedule(std::uint8_t byte, std::uint64_t at_ms, std::uint64_t now_ms);
+    void release_due(std::uint64_t now_ms);
     void queue(std::uint8_t byte, std::uint64_t at_ms);
 
     SimOptions options_;
@@ -96,7 +105,9 @@ private:
     std::map<std::uint8_t, Handler> commands_;
     std::optional<PendingArguments> pending_;
     std::deque<Output> output_;
-    std::uint64_t line_free_ms_ = 0;  // when the last queued byte has crossed the line
+    std::deque<Output> later_;         // beyond the horizon, in time order
+    std::uint64_t line_free_ns_ = 0;   // when the last queued byte has crossed the line
+    std::uint64_t input_free_ns_ = 0;  // the same for the program's bytes, at a wire rate
     std::uint64_t next_announce_ms_ = 0;
     std::uint64_t last_input_ms_ = 0;
     std::uint32_t polls_ = 0;

@@ -28,6 +28,9 @@ struct SimOptions {
     // Ends each "AT+PCPROG" announcement with CR LF instead of a bare CR, as some firmware does.
     bool announce_crlf = false;
 
+    // Bytes cross the line at this baud rate, 10 bits each, both ways; unset: 1 ms per byte.
+    std::optional<std::uint32_t> wire_baud;
+
     // Timing, in milliseconds. An announce period of 0 makes a module that never announces.
     std::uint32_t announce_period_ms = 2500;
     std::uint32_t restart_pause_ms = 3000;          // after "e", before announcing again

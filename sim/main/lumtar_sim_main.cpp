@@ -11,6 +11,7 @@
 #include <CLI/CLI.hpp>
 
 #include "platform/Pty.h"
+#include "sim/EventOptions.h"
 #include "sim/MemoryOptions.h"
 #include "sim/PtyRunner.h"
 #include "sim/SimModule.h"
@@ -86,9 +87,14 @@ int main(int argc, char** argv)
     app.add_flag("--garbage", options.garbage, "Fault: stray bytes before every acknowledgement");
     app.add_option("--disconnect-after", options.disconnect_after,
                    "Fault: answers N polls, then closes the line and exits");
+    app.add_option("--wire-rate", options.wire_baud,
+                   "Bytes cross the line at this baud rate, 10 bits each (e.g. 9600); default 1 ms per byte")
+        ->check(CLI::Range(300, 1'000'000));
     app.add_option("--link", link, "Also make this symbolic link to the device");
     sim::MemorySetup memory_setup;
     sim::add_memory_options(app, memory_setup);
+    sim::EventSetup event_setup;
+    sim::add_event_options(app, event_setup);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -110,6 +116,7 @@ int main(int argc, char** argv)
     install_stop_handlers();
     sim::SimModule module(options, sim::steady_now_ms());
     const auto memory = sim::attach_memory(module, options, memory_setup);
+    const auto events = sim::attach_events(module, options, event_setup);
     sim::PtyRunner runner(module, pty);
     const int error = runner.run([] { return g_stop != 0; });
 

@@ -9,6 +9,7 @@
 #include "sim/LoopbackDevice.h"
 #include "sim/SimModule.h"
 #include "status/StatusReaders.h"
+#include "support/LoopbackPort.h"
 #include "support/RecordingObserver.h"
 
 namespace lumtar::worker_test {
@@ -19,17 +20,10 @@ using test::RecordingObserver;
 // A worker on an open port whose far end is the simulated module, all in virtual time.
 struct WorkerBench {
     explicit WorkerBench(sim::SimOptions options = {})
-        : module(std::move(options)), port(make_port()), worker(clock, observer, port)
+        : module(std::move(options)), port(test::loopback_port(module, clock, device)), worker(clock, observer, port)
     {
         port->open();
         install_status_readers(worker, observer.status_sink());
-    }
-
-    std::shared_ptr<TCommPort> make_port()
-    {
-        auto loopback = std::make_unique<sim::LoopbackDevice>(module, clock);
-        device = loopback.get();
-        return std::make_shared<TCommPort>(std::move(loopback));
     }
 
     // Wait rounds until the module's announcement has been answered (at most a minute).

@@ -19,6 +19,7 @@
 #include "sim/LoopbackDevice.h"
 #include "sim/SimModule.h"
 #include "status/StatusReaders.h"
+#include "support/LoopbackPort.h"
 #include "support/RecordingObserver.h"
 
 namespace lumtar::transfer_test {
@@ -29,20 +30,13 @@ using test::RecordingObserver;
 // with its configuration memory, all in virtual time. The host holds a plain image.
 struct TransferRig {
     explicit TransferRig(sim::SimOptions options = {}, sim::MemoryFaults faults = {})
-        : module(options), memory(options, faults), port(make_port()),
+        : module(options), memory(options, faults), port(test::loopback_port(module, clock, device)),
           host(ConfigImage(), CodePage::standard()), worker(clock, observer, port)
     {
         memory.attach(module);
         port->open();
         state = install_configuration_operations(worker, host, CodePage::standard());
         install_status_readers(worker, observer.status_sink());
-    }
-
-    std::shared_ptr<TCommPort> make_port()
-    {
-        auto loopback = std::make_unique<sim::LoopbackDevice>(module, clock);
-        device = loopback.get();
-        return std::make_shared<TCommPort>(std::move(loopback));
     }
 
     // Waits for the module and opens the session; the host's image takes the module's model.
