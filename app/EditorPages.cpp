@@ -23,6 +23,7 @@
 #include "app/editors/EditorContext.h"
 #include "app/editors/ExtendedInputsPage.h"
 #include "app/editors/OutputsPage.h"
+#include "app/events/EventsPage.h"
 #include "base/MessageKeys.h"
 #include "config/ConfigImage.h"
 #include "config/ImageFields.h"
@@ -45,8 +46,6 @@ constexpr EditorPages::Page kGatherOrder[] = {
 };
 static_assert(std::size(kGatherOrder) == EditorPages::kPageCount);
 
-constexpr int kEventsHeaders[] = {ids::kEventNumberHeader, ids::kDateTimeHeader, ids::kEventHeader,
-                                  ids::kAdditionalInfoHeader};
 constexpr int kLiveStatusRows = 9;
 
 // The fields behind each group of controls a model can disable.
@@ -94,10 +93,6 @@ EditorPages::EditorPages(PageArea& area, ConfigDocument& document, const Catalog
     QFont tabFont = area_.info()->tabBar()->font();
     tabFont.setPointSizeF(tabFont.pointSizeF() * 0.9);
     area_.info()->tabBar()->setFont(tabFont);
-    connect(area_.info(), &QTabWidget::currentChanged, this, [this] {
-        if (area_.info()->currentWidget() == page(Page::Events))
-            labelEvents();
-    });
     setSessionActive(false);
 }
 
@@ -140,7 +135,7 @@ void EditorPages::buildPages()
 
     addPage(Page::Gateway, "bramkatab")->addFields("gb_bramka", {Gateway});
 
-    buildEventsPage();
+    events_ = addPage(Page::Events, new EventsPage(catalogue_));
     buildOnlinePage();
 
     ImageViewPage* power = addPage(Page::PowerSupply, "dunar");
@@ -177,27 +172,6 @@ void EditorPages::buildOptionsPage()
     communication_ = groupOf(options->addFields("komunikacja", {Modem}, 1, 1));
     tamperMains_ = groupOf(options->addFields("sabotaz", {TamperMains, MainsTexts}, 3, 1));
     notifyRepeat_ = groupOf(options->addFields("gb_powtarzanie", {NotifyRepeat}, 0, 1));
-}
-
-void EditorPages::buildEventsPage()
-{
-    ImageViewPage* page = addPage(Page::Events, "zdarzenia");
-    events_ = new QTableWidget(0, static_cast<int>(std::size(kEventsHeaders)));
-    events_->setObjectName("lista_zdarzen");
-    events_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    events_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    events_->verticalHeader()->hide();
-    events_->horizontalHeader()->setStretchLastSection(true);
-    page->addWidget(events_, 1);
-    labelEvents();
-}
-
-void EditorPages::labelEvents()
-{
-    QStringList headers;
-    for (int ids : kEventsHeaders)
-        headers << uiText(catalogue_, ids);
-    events_->setHorizontalHeaderLabels(headers);
 }
 
 void EditorPages::buildOnlinePage()

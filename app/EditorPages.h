@@ -20,6 +20,7 @@ class ConfigDocument;
 class ConfigImage;
 class EditorContext;
 class EditorPage;
+class EventsPage;
 class ExtendedInputsPage;
 class ImageViewPage;
 class OutputsPage;
@@ -87,7 +88,7 @@ public:
     ExtendedInputsPage* extendedInputs() const { return extendedInputs_; }
     OutputsPage* outputs() const { return outputs_; }
     OutputsPage* outputs58() const { return outputs58_; }
-    QTableWidget* events() const { return events_; }
+    EventsPage* events() const { return events_; }
     QTableWidget* online() const { return online_; }
     ImageViewPage* viewPage(Page page) const;
 
@@ -101,9 +102,7 @@ private:
     template <typename PageType>
     PageType* addPage(Page page, PageType* created);
     void buildOptionsPage();
-    void buildEventsPage();
     void buildOnlinePage();
-    void labelEvents();
 
     PageArea& area_;
     const Catalogue& catalogue_;
@@ -120,7 +119,7 @@ private:
     QGroupBox* tamperMains_ = nullptr;
     QGroupBox* notifyRepeat_ = nullptr;
     QLineEdit* simPin_ = nullptr;
-    QTableWidget* events_ = nullptr;
+    EventsPage* events_ = nullptr;
     QTableWidget* online_ = nullptr;
 };
 

@@ -1,6 +1,5 @@
 #include "app/FileCommands.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <filesystem>
@@ -23,11 +22,6 @@ namespace lumtar {
 namespace {
 
 constexpr int kMessagePanel = 0;
-
-std::filesystem::path toPath(const QString& fileName)
-{
-    return std::filesystem::path(QFile::encodeName(fileName).toStdString());
-}
 
 }  // namespace
 

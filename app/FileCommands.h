@@ -29,6 +29,8 @@ public:
 
     // The tests choose files through their own dialogs.
     void setDialogs(std::unique_ptr<FileDialogs> dialogs);
+    // The window's file dialogs, for the other pages that save files.
+    FileDialogs& dialogs() const { return *dialogs_; }
 
     // Save: gathers the editors, asks for a file and writes it whole or not at all.
     void zapisplik();

@@ -1,5 +1,6 @@
 #include "app/FileDialogs.h"
 
+#include <QFile>
 #include <QFileDialog>
 #include <QStringList>
 
@@ -33,6 +34,11 @@ QString FileDialogs::saveFile(QWidget* parent, const Request& request)
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     return run(dialog, request);
+}
+
+std::filesystem::path toPath(const QString& fileName)
+{
+    return std::filesystem::path(QFile::encodeName(fileName).toStdString());
 }
 
 QString FileDialogs::qtFilter(const QString& catalogueFilter)

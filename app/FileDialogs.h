@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <filesystem>
+
 class QWidget;
 
 namespace lumtar {
@@ -27,5 +29,8 @@ public:
     // brackets is kept as it stands.
     static QString qtFilter(const QString& catalogueFilter);
 };
+
+// A chosen file's name as the core's file functions take it.
+std::filesystem::path toPath(const QString& fileName);
 
 }  // namespace lumtar

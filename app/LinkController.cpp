@@ -92,9 +92,9 @@ void LinkController::bindCommands()
     commands.bind("Zapismenu", [this] { enqueue(op::kWriteConfig); });
 }
 
-void LinkController::setWorkerSetup(std::function<void(Komunikacja&)> setup)
+void LinkController::addWorkerSetup(std::function<void(Komunikacja&)> setup)
 {
-    workerSetup_ = std::move(setup);
+    workerSetups_.push_back(std::move(setup));
 }
 
 void LinkController::setPortScan(std::function<PortScan()> makeScan)
@@ -201,8 +201,8 @@ void LinkController::startWorker(std::shared_ptr<TCommPort> port, bool scan)
         scanning_ = true;
         worker_->set_scan(std::make_unique<PortScan>(makeScan_ ? makeScan_() : PortScan::system()));
     }
-    if (workerSetup_)
-        workerSetup_(*worker_);
+    for (const auto& setup : workerSetups_)
+        setup(*worker_);
     worker_->start();
 }
 
@@ -259,6 +259,14 @@ void LinkController::shutdown()
     QEventLoop loop;
     connect(closer_, &LinkCloser::finished, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+void LinkController::setLinkTimerRunning(bool running)
+{
+    if (running && worker_)
+        linkTimer_.start();
+    else
+        linkTimer_.stop();
 }
 
 void LinkController::linkTimerTick()

@@ -54,6 +54,10 @@ public:
     bool scanning() const { return scanning_; }
     bool closing() const { return closer_ != nullptr; }
     bool hasWorker() const { return worker_ != nullptr; }
+    // The running worker, null without one.
+    Komunikacja* worker() const { return worker_.get(); }
+    // The link watchdog pauses while an operation keeps the module busy; it only runs with a worker.
+    void setLinkTimerRunning(bool running);
     bool sessionActive() const;
     // The identity of the module of the last session (first byte 0 once forgotten).
     const ModuleIdentity& lastIdentity() const { return lastIdentity_; }
@@ -62,8 +66,9 @@ public:
     // closing link releases the worker from theirs too.
     GuiLinkObserver& bridge() const { return *bridge_; }
 
-    // Runs on every new worker before it starts: the operations of the subsystems plug in here.
-    void setWorkerSetup(std::function<void(Komunikacja&)> setup);
+    // Runs on every new worker before it starts, after the set-ups added before it: the
+    // operations of the subsystems plug in here.
+    void addWorkerSetup(std::function<void(Komunikacja&)> setup);
     // Where the scan looks (the system's serial ports unless set otherwise).
     void setPortScan(std::function<PortScan()> makeScan);
     // Status panel 1 says the module on this device is simulated.
@@ -110,7 +115,7 @@ private:
     ModuleIdentity lastIdentity_;
     QString device_;
     QString simulatedDevice_;
-    std::function<void(Komunikacja&)> workerSetup_;
+    std::vector<std::function<void(Komunikacja&)>> workerSetups_;
     std::function<PortScan()> makeScan_;
 };
 

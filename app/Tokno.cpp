@@ -16,12 +16,14 @@
 #include "app/InfoPage.h"
 #include "app/LanguageMenu.h"
 #include "app/LinkController.h"
+#include "app/EditorPages.h"
 #include "app/ModelController.h"
 #include "app/PageArea.h"
 #include "app/PortSelector.h"
 #include "app/Prompter.h"
 #include "app/StatusPanels.h"
 #include "app/TransferController.h"
+#include "app/events/EventsController.h"
 #include "app/TranslationEngine.h"
 #include "app/UiText.h"
 #include "base/Catalogue.h"
@@ -56,6 +58,7 @@ Tokno::Tokno(Catalogue& catalogue, Prompter& prompter, const Options& options, Q
     link_ = new LinkController(*this);
     transfers_ = new TransferController(*this);
     files_ = new FileCommands(*this, transfers_->host());
+    new EventsController(*this, *models_->editors().events());
     if (!options.port.isEmpty())
         ports_->preselect(options.port);
     fixClientArea();

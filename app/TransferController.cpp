@@ -20,7 +20,7 @@ TransferController::TransferController(Tokno& window)
       host_(std::make_unique<WindowConfigurationHost>(window.document(), window.link().bridge(),
                                                       CodePage::standard()))
 {
-    window_.link().setWorkerSetup([this](Komunikacja& worker) { installOperations(worker); });
+    window_.link().addWorkerSetup([this](Komunikacja& worker) { installOperations(worker); });
     // The link's own handler of these commands queues the write; connected after it, this one
     // queues the keypad display writes behind it.
     for (const char* name : {"module_write", "Zapismenu"})

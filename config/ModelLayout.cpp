@@ -98,6 +98,7 @@ ModelLayout model_layout(int code, bool ps_variant, int extended_input_count)
         basic_layout(model, layout);
     else
         extended_layout(model, ps_variant, extended_input_count, layout);
+    layout.event_rows = model.event_records == EventRecordForm::Long ? 1000 : 90;
     return layout;
 }
 

@@ -61,6 +61,7 @@ struct ModelLayout {
     bool input_option_groups = true;
     bool entry_exit_times = true;
     bool control_mask_grid = true;
+    int event_rows = 90;  // events grid rows below the header: 90 (short records) or 1000
 
     // Lists and masks.
     std::string_view pin_mask;              // input mask of the SIM PIN edit

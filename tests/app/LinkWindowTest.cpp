@@ -212,7 +212,7 @@ private slots:
         test::SimProcess sim(LUMTAR_SIM, {});
         start();
         auto answer = std::make_shared<std::atomic<int>>(-1);
-        link().setWorkerSetup([answer](Komunikacja& worker) {
+        link().addWorkerSetup([answer](Komunikacja& worker) {
             worker.set_operation(op::kReadConfig, [answer](OperationContext& context) {
                 *answer = context.observer.question(BoxKind::Warning, Message::text("read?"), Message::text(""));
                 return follow_up(context);

@@ -17,6 +17,8 @@
 #include "app/editors/BasicInputsPage.h"
 #include "app/editors/ExtendedInputsPage.h"
 #include "app/editors/OutputsPage.h"
+#include "app/events/EventListModel.h"
+#include "app/events/EventsPage.h"
 #include "app/grid/GridView.h"
 #include "config/CodePage.h"
 #include "config/ImageFields.h"
@@ -426,7 +428,8 @@ private slots:
         QCOMPARE(info->tabText(info->indexOf(&window_->models().choicePage())), QStringLiteral("Module"));
         QCOMPARE(editors().online()->verticalHeaderItem(0)->text(), QStringLiteral("Status"));
         info->setCurrentWidget(editors().page(Page::Events));
-        QCOMPARE(editors().events()->horizontalHeaderItem(1)->text(), QStringLiteral("Date and time"));
+        QCOMPARE(editors().events()->model().headerData(1, Qt::Horizontal).toString(), QStringLiteral("Date and time"));
+        QCOMPARE(editors().events()->findChild<QPushButton*>("event_del")->text(), QStringLiteral("Delete events"));
     }
 
     void editMasksBecomeLineEditMasks_data()

@@ -87,7 +87,7 @@ private slots:
         };
         auto seen = std::make_shared<Seen>();
         WindowConfigurationHost* host = &this->host();
-        link().setWorkerSetup([seen, host](Komunikacja& worker) {
+        link().addWorkerSetup([seen, host](Komunikacja& worker) {
             install_configuration_operations(worker, *host, CodePage::standard());
             for (int code : {op::kWriteConfig, op::kKeypadWrite1, op::kKeypadWrite2})
                 worker.set_operation(code, [seen, host, code](OperationContext& context) {
@@ -131,7 +131,7 @@ private slots:
         test::SimProcess sim(LUMTAR_SIM, {"--model", "2", "--announce-ms", "500"});
         auto released = std::make_shared<std::atomic<bool>>(false);
         WindowConfigurationHost* host = &this->host();
-        link().setWorkerSetup([released, host](Komunikacja& worker) {
+        link().addWorkerSetup([released, host](Komunikacja& worker) {
             worker.set_operation(op::kWriteConfig, [released, host](OperationContext& context) {
                 host->gather();
                 *released = true;
