@@ -63,7 +63,7 @@ void BasicInputsPage::setFields()
     const QStringList types = EditorContext::list(texts.basic_types);
     const auto characters = static_cast<int>(basic ? basic_input_message_characters(context_.image())
                                                    : kExpanderMessageCharacters);
-    const CellSpec message{.kind = CellKind::Text, .maxLength = characters};
+    const CellFormat message{.kind = CellKind::Text, .maxLength = characters};
     const bool timesEnabled = std::ranges::find(layout_.disabled_controls, ControlGroup::InputResponseTimes) ==
                               layout_.disabled_controls.end();
 

@@ -42,8 +42,8 @@ void BasicOutputsPage::setFields()
     for (std::size_t source = 0; source < texts.basic_output_events.size(); ++source) {
         GridField<BasicOutputRow> field = flagField(&BasicOutputRow::sources, source);
         // CLIP switches output 1 only.
-        field.spec = [source](int output) {
-            return CellSpec{.kind = CellKind::Check, .enabled = basic_output_has_source(output, static_cast<int>(source))};
+        field.format = [source](int output) {
+            return CellFormat{.kind = CellKind::Check, .enabled = basic_output_has_source(output, static_cast<int>(source))};
         };
         fields.push_back(std::move(field));
     }

@@ -54,7 +54,7 @@ void ExtendedInputsPage::setFields()
     const QStringList full = EditorContext::list(texts.input_polarities);
     const QStringList brief = EditorContext::list(texts.short_input_polarities);
     const QStringList types = EditorContext::list(texts.input_types);
-    const auto text = [](int characters) { return CellSpec{.kind = CellKind::Text, .maxLength = characters}; };
+    const auto text = [](int characters) { return CellFormat{.kind = CellKind::Text, .maxLength = characters}; };
 
     std::vector<GridField<InputRow>> fields = {
         numberField<InputRow>(),
@@ -69,7 +69,7 @@ void ExtendedInputsPage::setFields()
         textField(&InputRow::voice_codes, text(kVoiceCodeCellCharacters)),
     };
     if (!layout_.input_types_editable)
-        fields[2].spec = [](int) { return CellSpec{}; };
+        fields[2].format = [](int) { return CellFormat{}; };
     if (layout_.input_grid_columns >= kColumnsWithNight)
         fields.push_back(checkField(&InputRow::night));
     inputModel_->setFields(std::move(fields));

@@ -15,7 +15,7 @@ namespace lumtar {
 template <typename Row>
 GridField<Row> listField(std::function<QStringList(int record)> choices, std::string Row::*member)
 {
-    return {[choices](int record) { return CellSpec{.kind = CellKind::List, .choices = choices(record)}; },
+    return {[choices](int record) { return CellFormat{.kind = CellKind::List, .choices = choices(record)}; },
             [member](const Row& row, int) { return QVariant(EditorContext::fromList(row.*member)); },
             [member](Row& row, const QVariant& value) { row.*member = EditorContext::toList(value.toString()); }};
 }
@@ -23,7 +23,7 @@ GridField<Row> listField(std::function<QStringList(int record)> choices, std::st
 template <typename Row>
 GridField<Row> checkField(bool Row::*member, bool enabled = true)
 {
-    return {[enabled](int) { return CellSpec{.kind = CellKind::Check, .enabled = enabled}; },
+    return {[enabled](int) { return CellFormat{.kind = CellKind::Check, .enabled = enabled}; },
             [member](const Row& row, int) { return QVariant(row.*member); },
             [member](Row& row, const QVariant& value) { row.*member = value.toBool(); }};
 }
@@ -31,7 +31,7 @@ GridField<Row> checkField(bool Row::*member, bool enabled = true)
 template <typename Row>
 GridField<Row> flagField(std::vector<bool> Row::*member, std::size_t flag, QString label = {})
 {
-    return {[label](int) { return CellSpec{.kind = CellKind::Check, .label = label}; },
+    return {[label](int) { return CellFormat{.kind = CellKind::Check, .label = label}; },
             [member, flag](const Row& row, int) { return QVariant(flag < (row.*member).size() && (row.*member)[flag]); },
             [member, flag](Row& row, const QVariant& value) {
                 if (flag < (row.*member).size())
@@ -52,7 +52,7 @@ template <typename Row>
 GridField<Row> spinField(int Row::*member, int minimum, int maximum, int step = 1, bool enabled = true)
 {
     return {[=](int) {
-                return CellSpec{.kind = CellKind::Spin, .minimum = minimum, .maximum = maximum, .step = step,
+                return CellFormat{.kind = CellKind::Spin, .minimum = minimum, .maximum = maximum, .step = step,
                                 .enabled = enabled};
             },
             [member](const Row& row, int) { return QVariant(row.*member); },
@@ -60,9 +60,9 @@ GridField<Row> spinField(int Row::*member, int minimum, int maximum, int step = 
 }
 
 template <typename Row>
-GridField<Row> textField(std::string Row::*member, CellSpec spec)
+GridField<Row> textField(std::string Row::*member, CellFormat format)
 {
-    return {[spec](int) { return spec; },
+    return {[format](int) { return format; },
             [member](const Row& row, int) { return QVariant(EditorContext::fromImage(row.*member)); },
             [member](Row& row, const QVariant& value) { row.*member = EditorContext::toImage(value.toString()); }};
 }
@@ -71,7 +71,7 @@ GridField<Row> textField(std::string Row::*member, CellSpec spec)
 template <typename Row>
 GridField<Row> numberField(int first = 1)
 {
-    return {[](int) { return CellSpec{}; }, [first](const Row&, int record) { return QVariant(first + record); },
+    return {[](int) { return CellFormat{}; }, [first](const Row&, int record) { return QVariant(first + record); },
             [](Row&, const QVariant&) {}};
 }
 

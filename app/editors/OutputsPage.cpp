@@ -81,8 +81,8 @@ void OutputsPage::setFields()
     const EditorTexts& texts = context_.texts();
     const QStringList polarities = EditorContext::list(texts.output_polarities);
     const QStringList operations = EditorContext::list(texts.output_operations);
-    const CellSpec sms{.kind = CellKind::Ellipsis, .maxLength = kSmsCharacters};
-    const CellSpec dtmf{.kind = CellKind::Masked, .inputMask = QString::fromLatin1(kDtmfMask)};
+    const CellFormat sms{.kind = CellKind::Ellipsis, .maxLength = kSmsCharacters};
+    const CellFormat dtmf{.kind = CellKind::Masked, .inputMask = QString::fromLatin1(kDtmfMask)};
 
     std::vector<GridField<OutputColumn>> rows = {
         listField<OutputColumn>([polarities](int) { return polarities; }, &OutputColumn::polarity),
@@ -100,7 +100,7 @@ void OutputsPage::setFields()
 
     const QStringList functions = EditorContext::list(texts.control_functions);
     auto control = flagFields(&OutputColumn::control, kControlInputs + kControlOutputs);
-    control.push_back({[functions](int) { return CellSpec{.kind = CellKind::List, .choices = functions}; },
+    control.push_back({[functions](int) { return CellFormat{.kind = CellKind::List, .choices = functions}; },
                        [functions](const OutputColumn& column, int) {
                            return QVariant(functions.value(column.control_function));
                        },

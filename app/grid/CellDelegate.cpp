@@ -73,26 +73,26 @@ QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     const GridModel* grid = gridOf(index);
     if (!grid)
         return QStyledItemDelegate::createEditor(parent, option, index);
-    const CellSpec spec = grid->cell(index.row(), index.column());
-    switch (spec.kind) {
+    const CellFormat format = grid->cell(index.row(), index.column());
+    switch (format.kind) {
     case CellKind::List: {
         auto* box = new QComboBox(parent);
-        box->addItems(spec.choices);
+        box->addItems(format.choices);
         return remember(box);
     }
     case CellKind::Spin: {
         auto* spin = new QSpinBox(parent);
-        spin->setRange(spec.minimum, spec.maximum);
-        spin->setSingleStep(spec.step);
+        spin->setRange(format.minimum, format.maximum);
+        spin->setSingleStep(format.step);
         return remember(spin);
     }
     case CellKind::Text:
     case CellKind::Masked: {
         auto* line = new QLineEdit(parent);
-        if (spec.maxLength > 0)
-            line->setMaxLength(spec.maxLength);
-        if (!spec.inputMask.isEmpty())
-            line->setInputMask(spec.inputMask);
+        if (format.maxLength > 0)
+            line->setMaxLength(format.maxLength);
+        if (!format.inputMask.isEmpty())
+            line->setInputMask(format.inputMask);
         return remember(line);
     }
     case CellKind::Ellipsis: {
@@ -107,8 +107,8 @@ QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
                 emit delegate->closeEditor(self);
             }
         });
-        if (spec.maxLength > 0)
-            editor->line()->setMaxLength(spec.maxLength);
+        if (format.maxLength > 0)
+            editor->line()->setMaxLength(format.maxLength);
         return remember(editor);
     }
     case CellKind::Fixed:

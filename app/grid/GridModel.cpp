@@ -6,12 +6,12 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
         return {};
-    const CellSpec spec = cell(index.row(), index.column());
-    if (spec.kind == CellKind::Check) {
+    const CellFormat format = cell(index.row(), index.column());
+    if (format.kind == CellKind::Check) {
         if (role == Qt::CheckStateRole)
             return value(index.row(), index.column()).toBool() ? Qt::Checked : Qt::Unchecked;
-        if (role == Qt::DisplayRole && !spec.label.isEmpty())
-            return spec.label;
+        if (role == Qt::DisplayRole && !format.label.isEmpty())
+            return format.label;
         return {};
     }
     if (role == Qt::DisplayRole || role == Qt::EditRole)
@@ -45,10 +45,10 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    const CellSpec spec = cell(index.row(), index.column());
-    if (!spec.enabled)
+    const CellFormat format = cell(index.row(), index.column());
+    if (!format.enabled)
         return Qt::ItemIsSelectable;
-    switch (spec.kind) {
+    switch (format.kind) {
     case CellKind::Fixed:
         return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     case CellKind::Check:

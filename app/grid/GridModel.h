@@ -3,7 +3,7 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 
-#include "app/grid/CellSpec.h"
+#include "app/grid/CellFormat.h"
 
 namespace lumtar {
 
@@ -16,7 +16,7 @@ class GridModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    virtual CellSpec cell(int row, int column) const = 0;
+    virtual CellFormat cell(int row, int column) const = 0;
     // Text for the text and list kinds, a number for Spin, a bool for Check.
     virtual QVariant value(int row, int column) const = 0;
 

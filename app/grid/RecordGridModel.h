@@ -12,7 +12,7 @@ namespace lumtar {
 // out of the record's row and goes back in.
 template <typename Row>
 struct GridField {
-    std::function<CellSpec(int record)> spec;
+    std::function<CellFormat(int record)> format;
     std::function<QVariant(const Row&, int record)> get;
     std::function<void(Row&, const QVariant&)> set;
 };
@@ -54,10 +54,10 @@ public:
         return parent.isValid() ? 0 : (recordsDown_ ? fieldCount() : records_.count());
     }
 
-    CellSpec cell(int row, int column) const override
+    CellFormat cell(int row, int column) const override
     {
         const auto [record, field] = place(row, column);
-        return fields_[field].spec(record);
+        return fields_[field].format(record);
     }
 
     QVariant value(int row, int column) const override

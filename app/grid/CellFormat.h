@@ -17,15 +17,15 @@ enum class CellKind {
 };
 
 // What a delegate needs to know to edit a cell.
-struct CellSpec {
+struct CellFormat {
     CellKind kind = CellKind::Fixed;
-    QStringList choices;  // List
+    QStringList choices{};  // List
     int minimum = 0;      // Spin
     int maximum = 0;
     int step = 1;
     int maxLength = 0;  // Text and Ellipsis; 0 leaves the length free
-    QString inputMask;  // Masked
-    QString label;      // Check: the text beside the box
+    QString inputMask{};  // Masked
+    QString label{};      // Check: the text beside the box
     bool enabled = true;  // a cell the model does not use is greyed out
 };
 
