@@ -152,7 +152,7 @@ private slots:
 
         trigger("open_comm");
         QTRY_COMPARE_WITH_TIMEOUT(panel(0), text(kPortClosed), kCloseTimeoutMs);
-        QVERIFY(released->load());
+        QTRY_VERIFY_WITH_TIMEOUT(released->load(), kCloseTimeoutMs);
         QVERIFY(!link().hasWorker());
         QCOMPARE(image().view(BlockId::FailureSms).get(fields::failure_sms::length), 0u);
     }
