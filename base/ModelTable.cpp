@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/MessageKeys.h"
+
 namespace lumtar {
 
 namespace {
@@ -15,7 +17,7 @@ constexpr ModelInfo kModels[kModelCount] = {
     {.code = 0, .name = "Vexa2.0PC", .identification = '.', .phones = 4, .inputs = 4, .outputs = 3,
      .transfer = Blocks, .power_supply = Never, .basic_io = true, .clears_accessories = true, .limited = true,
      .ps_byte = PsByteRule::Never, .phone_queries = false, .idle_status = InputBits,
-     .event_records = EventRecordForm::Short},
+     .event_records = EventRecordForm::Short, .power_supply_refusal = ids::kBookmarkVexa30Only},
     {.code = 1, .name = "Vexa3.0", .identification = '*', .phones = 4, .inputs = 4, .outputs = 3,
      .transfer = Blocks, .power_supply = FirmwareAbove16, .basic_io = true, .common_settings = true,
      .ps_byte = PsByteRule::Never, .idle_status = InputBitsAndSupply, .final_burst_pause = true,
@@ -34,7 +36,8 @@ constexpr ModelInfo kModels[kModelCount] = {
      .ps_byte = PsByteRule::Firmware3, .extension_units = true, .gsm_status_extended = true, .idle_status = TwelveInputStates},
     {.code = 6, .name = "Vexa3.5", .identification = '%', .phones = 8, .inputs = 8, .packed_extended_inputs = 8,
      .outputs = 4, .common_settings = true, .tamper_and_modem = true, .clears_accessories = true,
-     .detection_sets_input_count = true, .reduced_editors = true},
+     .detection_sets_input_count = true, .reduced_editors = true,
+     .power_supply_refusal = ids::kBookmarkNotForVexa35},
 };
 
 //  form name         caption             choice box          key   code ps     count  choice

@@ -61,6 +61,10 @@ struct ModelInfo {
     IdleStatusForm idle_status = IdleStatusForm::InputStates;
     bool final_burst_pause = false;      // a block-form write ends with one more pause
     EventRecordForm event_records = EventRecordForm::Long;
+
+    // Catalogue key the accessory menu shows when a power-supply unit is added to a model that
+    // never takes one; -1 when the model takes it (model 1 from firmware 1.7 only).
+    int power_supply_refusal = -1;
 };
 
 inline constexpr int kModelCount = 7;

@@ -86,6 +86,11 @@ std::vector<bool> columns_from_mask(std::uint32_t mask, std::size_t columns)
     return checks;
 }
 
+std::uint32_t replace_bits(std::uint32_t stored, std::uint32_t written, std::uint32_t bits)
+{
+    return (stored & ~bits) | (written & bits);
+}
+
 std::uint8_t output_flags_byte(const OutputFlags& flags)
 {
     std::uint8_t byte = 0;

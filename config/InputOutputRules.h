@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -46,6 +47,22 @@ std::string voice_codes_cell(std::string_view stored);
 // Check-box columns and the masks they form: column k (from 1) is bit k - 1.
 std::uint32_t mask_from_columns(const std::vector<bool>& columns);
 std::vector<bool> columns_from_mask(std::uint32_t mask, std::size_t columns);
+// The same for a grid row of a fixed number of check boxes.
+template <std::size_t N>
+std::array<bool, N> checks_from_mask(std::uint32_t mask)
+{
+    std::array<bool, N> checks{};
+    for (std::size_t k = 0; k < N && k < 32; ++k)
+        checks[k] = (mask >> k) & 1u;
+    return checks;
+}
+template <std::size_t N>
+std::uint32_t mask_from_checks(const std::array<bool, N>& checks)
+{
+    return mask_from_columns(std::vector<bool>(checks.begin(), checks.end()));
+}
+// `written` in the bits of `bits`; the other bits of `stored`, which no cell stands for, kept.
+std::uint32_t replace_bits(std::uint32_t stored, std::uint32_t written, std::uint32_t bits);
 
 // The flags byte of an output record.
 struct OutputFlags {

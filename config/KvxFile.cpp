@@ -11,7 +11,9 @@
 #include "config/Crc32.h"
 #include "config/ImageFields.h"
 #include "config/ModelSetup.h"
+#include "config/OneWireGrid.h"
 #include "config/PackedMessages.h"
+#include "config/PhoneNumbers.h"
 #include "base/MessageKeys.h"
 #include "base/ModelTable.h"
 
@@ -283,17 +285,17 @@ void write_extension(const ConfigImage& image, std::vector<std::uint8_t>& file)
 }
 
 // Takes the pieces back when the file carries our extension and nothing changed since it was
-// written; otherwise the image keeps what it had, as with any file.
-void read_extension(std::span<const std::uint8_t> file, ConfigImage& image)
+// written; otherwise the image keeps what it had, as with any file. Tells whether it took them.
+bool read_extension(std::span<const std::uint8_t> file, ConfigImage& image)
 {
     for (std::size_t i = 0; i < sizeof kExtensionTag; ++i)
         if (file[extension_byte(i)] != kExtensionTag[i])
-            return;
+            return false;
     std::uint32_t stored = 0;
     for (std::size_t i = 0; i < 4; ++i)
         stored |= static_cast<std::uint32_t>(file[extension_byte(kChecksumAt + i)]) << (8 * i);
     if (stored != file_checksum(file))
-        return;
+        return false;
     std::size_t index = kPiecesAt;
     for (const Carried& piece : kCarried) {
         const auto target = image.block(piece.block).subspan(piece.offset, std::max(piece.width, piece.slot));
@@ -302,6 +304,7 @@ void read_extension(std::span<const std::uint8_t> file, ConfigImage& image)
             target[i] = file[extension_byte(index + i)];
         index += piece.width;
     }
+    return true;
 }
 
 std::string file_name_of(const std::filesystem::path& path)
@@ -464,8 +467,13 @@ Result decode(std::span<const std::uint8_t> bytes, ConfigImage& image)
         result.version = version;
         return result;
     }
-    if (holds(Above5, long_file, version))
-        read_extension(bytes, candidate);
+    const bool extended = holds(Above5, long_file, version) && read_extension(bytes, candidate);
+    // Without our extension the file has no plain sensor-failure text (its slot holds the
+    // low-temperature text again), but its packed 1-Wire block still carries the message.
+    if (model_info(candidate.model_code()).accessory_blocks && !extended)
+        restore_onewire_failure_text(candidate, CodePage::standard());
+    // The file keeps the SMS centre as typed; the module gets it encoded.
+    store_sms_centre(candidate, candidate.view(BlockId::SmsCentreText).text(fields::slot::sms_centre_text));
     // The file keeps the power-supply texts only; the records the module gets are made of them.
     if (holds(Above2, long_file, version))
         rebuild_power_supply_messages(candidate, CodePage::standard());

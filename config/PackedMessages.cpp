@@ -168,6 +168,15 @@ void pack_into(const Message& message, const CodePage& page)
     message.length_owner.set(message.length, static_cast<std::uint32_t>(packed.characters));
 }
 
+void unpack_into(const Message& message, const CodePage& page)
+{
+    const std::size_t characters =
+        std::min<std::size_t>(message.max_characters, message.length_owner.get(message.length));
+    const std::string text = unpack_text(message.packed_owner.bytes(message.packed),
+                                         message.packed_length_owner.get(message.packed_length), characters, page);
+    message.text_owner.set_text(message.text, text);
+}
+
 }  // namespace
 
 void rebuild_power_supply_messages(ConfigImage& image, const CodePage& page)
@@ -186,14 +195,16 @@ void repack_messages(ConfigImage& image, const CodePage& page)
 
 void unpack_messages(ConfigImage& image, const CodePage& page)
 {
-    for (const auto& message : model_messages(image, Direction::Unpack)) {
-        const std::size_t characters = std::min<std::size_t>(message.max_characters,
-                                                             message.length_owner.get(message.length));
-        const std::string text = unpack_text(message.packed_owner.bytes(message.packed),
-                                             message.packed_length_owner.get(message.packed_length), characters,
-                                             page);
-        message.text_owner.set_text(message.text, text);
-    }
+    for (const auto& message : model_messages(image, Direction::Unpack))
+        unpack_into(message, page);
+}
+
+void unpack_onewire_message(ConfigImage& image, std::size_t slot, const CodePage& page)
+{
+    std::vector<Message> list;
+    add_onewire_messages(image, list);
+    if (slot < list.size())
+        unpack_into(list[slot], page);
 }
 
 }  // namespace lumtar

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 namespace lumtar {
 
 class CodePage;
@@ -27,5 +29,9 @@ void rebuild_power_supply_messages(ConfigImage& image, const CodePage& page);
 // is unpacked into its plain-text slot. The character count of each message bounds the text,
 // so that the zero fill of the last byte is not taken for an "@".
 void unpack_messages(ConfigImage& image, const CodePage& page);
+
+// One 1-Wire message unpacked into its plain-text slot (0 high, 1 low, 2 sensor failure), as
+// unpack_messages does for all of them.
+void unpack_onewire_message(ConfigImage& image, std::size_t slot, const CodePage& page);
 
 }  // namespace lumtar

@@ -1,7 +1,5 @@
 #include "config/TransferRules.h"
 
-#include <string>
-
 #include "base/MessageKeys.h"
 #include "config/ConfigImage.h"
 #include "config/ImageFields.h"
@@ -33,8 +31,8 @@ void zero_blocks_for_gather(ConfigImage& image)
 
 void finish_gather(ConfigImage& image, const CodePage& page)
 {
-    const std::string sms_centre = image.view(BlockId::SmsCentreText).text(fields::slot::sms_centre_text);
-    store_sms_centre(image, sms_centre);
+    // The SMS centre block is encoded by the edit itself, from all it holds; its text keeps
+    // one character less, so encoding again from the text would lose a fifteenth digit.
     repack_messages(image, page);
 }
 

@@ -22,9 +22,8 @@ std::optional<int> write_pin_problem(const ConfigImage& image);
 // own blocks before they fill them.
 void zero_blocks_for_gather(ConfigImage& image);
 
-// Last step of gathering, for the parts the image also keeps as text: the SMS centre number
-// encoded again from its text (store_sms_centre) and every packed message rebuilt from its
-// plain text (repack_messages).
+// Last step of gathering, for the parts the image also keeps as text: every packed message
+// rebuilt from its plain text (repack_messages). The SMS centre is encoded when it is edited.
 void finish_gather(ConfigImage& image, const CodePage& page);
 
 // After a read: the module's configuration memory is empty when the SMS centre holds no digits.

@@ -33,6 +33,16 @@ constexpr DisplayCodes kDisplays[2] = {
     {0xBA, 0x03, ids::kKeypadWriting2, ids::kKeypadSent2, ids::kKeypadReading2, ids::kKeypadRemoteReading2, 5000},
 };
 
+std::vector<int> present_display_codes(const ConfigImage& image, int first, int second)
+{
+    std::vector<int> codes;
+    if (image.keypad_present(1))
+        codes.push_back(first);
+    if (image.keypad_present(2))
+        codes.push_back(second);
+    return codes;
+}
+
 const DisplayCodes& codes(int display)
 {
     return kDisplays[display == 2 ? 1 : 0];
@@ -42,12 +52,12 @@ const DisplayCodes& codes(int display)
 
 std::vector<int> keypad_write_codes(const ConfigImage& image)
 {
-    std::vector<int> codes;
-    if (image.keypad_present(1))
-        codes.push_back(op::kKeypadWrite1);
-    if (image.keypad_present(2))
-        codes.push_back(op::kKeypadWrite2);
-    return codes;
+    return present_display_codes(image, op::kKeypadWrite1, op::kKeypadWrite2);
+}
+
+std::vector<int> keypad_read_codes(const ConfigImage& image)
+{
+    return present_display_codes(image, op::kKeypadRead1, op::kKeypadRead2);
 }
 
 void KeypadTransfer::show(OperationContext& context, int status_text, int log_text)

@@ -13,6 +13,8 @@ class TransferState;
 // The keypad display writes that go with a configuration write, display 1 first: one for each
 // display the configuration has.
 std::vector<int> keypad_write_codes(const ConfigImage& image);
+// The reads of "Read settings" on the keypad display page, the same way.
+std::vector<int> keypad_read_codes(const ConfigImage& image);
 
 // Operations 20-23: the settings of keypad display 1 or 2, sent or fetched as one 616-byte
 // buffer through the module.

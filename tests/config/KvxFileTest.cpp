@@ -11,11 +11,13 @@
 #include <unistd.h>
 
 #include "config/BlockLayout.h"
+#include "config/CodePage.h"
 #include "support/ChildProcess.h"
 #include "config/ConfigImage.h"
 #include "config/ImageFields.h"
 #include "config/KvxFile.h"
 #include "config/ModelSetup.h"
+#include "config/PackedMessages.h"
 #include "base/MessageKeys.h"
 #include "base/ModelTable.h"
 
@@ -213,6 +215,7 @@ TEST(KvxDecode, LowTemperatureTextIsStoredTwiceAndTheSecondCopyWins)
     set(saved, 0, "high");
     set(saved, 1, "low");
     set(saved, 2, "sensor failure");
+    repack_messages(saved, CodePage::standard());
     Bytes bytes = kvx::encode(saved);
     const std::string_view low = "low";
     const auto low_first = std::search(bytes.begin(), bytes.end(), low.begin(), low.end()) - bytes.begin();
@@ -227,7 +230,8 @@ TEST(KvxDecode, LowTemperatureTextIsStoredTwiceAndTheSecondCopyWins)
     };
     EXPECT_EQ(text(0), "high");
     EXPECT_EQ(text(1), "law");
-    EXPECT_EQ(text(2), "kept");
+    // The edit broke our extension: the text comes from the packed message, not from before.
+    EXPECT_EQ(text(2), "sensor failure");
 }
 
 TEST(KvxDecode, RefusedFilesChangeNothing)
@@ -345,6 +349,7 @@ TEST(KvxExtension, ModuleBytesBeyondTheLayoutComeBackOnlyFromAnIntactFile)
     saved.set_keypad_present(2, true);
     refresh_keypad_state(saved, false);
     set_beyond_the_layout(saved);
+    repack_messages(saved, CodePage::standard());
     const Bytes file = kvx::encode(saved);
     ASSERT_EQ(file.size(), kvx::kCurrentSize);
     // Readers of the layout still find the masks where they were.
@@ -376,15 +381,54 @@ TEST(KvxExtension, ModuleBytesBeyondTheLayoutComeBackOnlyFromAnIntactFile)
         ConfigImage loaded = random_image(5, 31);
         const ConfigImage before = loaded;
         ASSERT_TRUE(kvx::decode(bytes, loaded).ok);
-        const ConfigImage& expected = c.restored ? saved : before;
-        for (const Carried& piece : kCarried)
+        for (const Carried& piece : kCarried) {
+            // Without the extension the failure text still comes back, from its packed message.
+            const bool from_packed = piece.block == BlockId::OneWireTexts;
+            const ConfigImage& expected = c.restored || from_packed ? saved : before;
             EXPECT_TRUE(std::ranges::equal(loaded.block(piece.block).subspan(piece.from, piece.to - piece.from),
                                            expected.block(piece.block).subspan(piece.from, piece.to - piece.from)))
                 << piece.what;
+        }
         if (c.restored) {
             EXPECT_EQ(kvx::encode(loaded), file);
         }
     }
+}
+
+// The sensor-failure message of a file that lacks our extension survives load, gather and save;
+// with the extension the stored plain text is taken as it stands, not the packed message.
+TEST(KvxExtension, SensorFailureMessageKeptWithOrWithoutTheExtension)
+{
+    const auto failure_text = [](const ConfigImage& image) {
+        return image.record(BlockId::OneWireTexts, 2).text(slot::onewire_text);
+    };
+    ConfigImage saved = random_image(5, 50);
+    saved.record(BlockId::OneWireTexts, 2).set_text(slot::onewire_text, "Czujnik 1-Wire padl");
+    repack_messages(saved, CodePage::standard());
+    const auto packed = [](const ConfigImage& image) {
+        return Bytes(image.block(BlockId::OneWire).begin() + onewire::failure_packed_length.offset,
+                     image.block(BlockId::OneWire).end());
+    };
+    const Bytes without_extension = [&] {
+        Bytes bytes = kvx::encode(saved);
+        bytes[kCallMasksAt + 32] = 0;  // the first byte of our tag
+        return bytes;
+    }();
+    ConfigImage loaded = random_image(5, 51);
+    ASSERT_TRUE(kvx::decode(without_extension, loaded).ok);
+    EXPECT_EQ(failure_text(loaded), "Czujnik 1-Wire padl");
+    repack_messages(loaded, CodePage::standard());
+    EXPECT_EQ(packed(loaded), packed(saved));
+    ConfigImage reloaded = random_image(5, 52);
+    ASSERT_TRUE(kvx::decode(kvx::encode(loaded), reloaded).ok);
+    EXPECT_EQ(failure_text(reloaded), "Czujnik 1-Wire padl");
+    EXPECT_EQ(packed(reloaded), packed(saved));
+
+    // A text the packed message does not hold (edited since the last gather) comes back as stored.
+    saved.record(BlockId::OneWireTexts, 2).set_text(slot::onewire_text, "Edited, not packed");
+    ConfigImage extended = random_image(5, 53);
+    ASSERT_TRUE(kvx::decode(kvx::encode(saved), extended).ok);
+    EXPECT_EQ(failure_text(extended), "Edited, not packed");
 }
 
 // Models whose modules hold nothing beyond the layout write the reserved bytes as zeros.

@@ -5,6 +5,7 @@
 #include "TransferRig.h"
 #include "config/Crc16.h"
 #include "config/ImageFields.h"
+#include "config/PhoneSettings.h"
 #include "config/KvxFile.h"
 #include "config/PackedImage.h"
 #include "sim/InitialMemory.h"
@@ -104,7 +105,7 @@ TEST(RoundTrip, ModuleMemoryThroughAFileComesBackByteForByte)
 
 // What the module receives is rebuilt from the texts a file keeps: the SMS centre number and
 // the plain message texts, packed again as the window's gather step packs them.
-TEST(RoundTrip, WriteRebuildsPackedMessagesAndTheSmsCentreFromTheirTexts)
+TEST(RoundTrip, WriteRebuildsPackedMessagesFromTheirTextsAndSendsTheEditedSmsCentre)
 {
     sim::SimOptions options;
     options.model = 2;
@@ -113,7 +114,7 @@ TEST(RoundTrip, WriteRebuildsPackedMessagesAndTheSmsCentreFromTheirTexts)
     rig.run({op::kReadConfig});
     ConfigImage image = rig.host.image();
     image.view(BlockId::FailureText).set_text(fields::slot::failure_text, "Brak pradu w obiekcie");
-    image.view(BlockId::SmsCentreText).set_text(fields::slot::sms_centre_text, "+48501200777");
+    gather_sms_centre(image, "+48501200777");
     image.record(BlockId::ExtendedInputTexts, 0).set_text(fields::slot::extended_input_text, "Okno kuchnia");
     rig.host.set_image(image);
     rig.run({op::kWriteConfig});
