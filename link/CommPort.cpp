@@ -268,6 +268,13 @@ std::size_t TCommPort::bytes_waiting()
     return count;
 }
 
+bool TCommPort::wait_input(std::uint32_t timeout_ms)
+{
+    std::lock_guard lock(mutex_);
+    require_open();
+    return device_->wait_input(timeout_ms) == 0;
+}
+
 void TCommPort::purge()
 {
     std::lock_guard lock(mutex_);

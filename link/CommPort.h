@@ -69,6 +69,9 @@ public:
     std::size_t read_line(char* buffer, std::size_t capacity);
     void discard(std::size_t count);
     std::size_t bytes_waiting();
+    // Returns once a byte waits or after timeout_ms; false (at once) when the device cannot
+    // wait this way, so that the caller waits on its own clock instead.
+    bool wait_input(std::uint32_t timeout_ms);
     void purge();
     // Bounded by the write time-out for what is queued: output that cannot leave (a cable
     // holding CTS low, a far end that reads nothing) is dropped and raises code 13 with

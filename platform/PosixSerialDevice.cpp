@@ -1,6 +1,7 @@
 #include "platform/PosixSerialDevice.h"
 
 #include <fcntl.h>
+#include <linux/serial.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -270,6 +271,28 @@ int PosixSerialDevice::flush()
         }
         std::this_thread::sleep_for(milliseconds(std::min(left, kCheckEveryMs)));
     }
+}
+
+int PosixSerialDevice::wait_input(std::uint32_t timeout_ms)
+{
+    short revents = 0;
+    const int ready = wait_ready(fd_, POLLIN, timeout_ms, revents);
+    if (ready < 0)
+        return -ready;
+    // A hang-up with nothing left to read would wake every poll at once: the line is gone.
+    if (ready > 0 && ((revents & (POLLERR | POLLNVAL)) != 0 || revents == POLLHUP))
+        return EIO;
+    return 0;
+}
+
+void PosixSerialDevice::request_low_latency()
+{
+    // Only real serial drivers know the flag; a pseudo-terminal refuses, which changes nothing.
+    serial_struct serial{};
+    if (::ioctl(fd_, TIOCGSERIAL, &serial) != 0)
+        return;
+    serial.flags |= ASYNC_LOW_LATENCY;
+    ::ioctl(fd_, TIOCSSERIAL, &serial);
 }
 
 }  // namespace lumtar

@@ -29,6 +29,8 @@ public:
     int bytes_waiting(std::size_t& count) override;
     int purge() override;
     int flush() override;
+    int wait_input(std::uint32_t timeout_ms) override;
+    void request_low_latency() override;
 
 private:
     int fd_ = -1;

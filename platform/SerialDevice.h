@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -50,6 +51,17 @@ public:
     // Waits until everything written has left, at most the write time-out for what is queued;
     // then drops what is left and returns ETIMEDOUT.
     virtual int flush() = 0;
+    // Returns as soon as a byte is waiting to be read, or after timeout_ms, so that a byte is
+    // taken the moment it arrives instead of on the next tick of a polling loop. A device that
+    // cannot wait this way returns ENOTSUP and its callers poll on their clock instead.
+    virtual int wait_input(std::uint32_t timeout_ms)
+    {
+        (void)timeout_ms;
+        return ENOTSUP;
+    }
+    // Asks the driver to hand bytes over at once instead of gathering them (USB adapters hold
+    // them for up to 16 ms otherwise). A driver that cannot is left as it is.
+    virtual void request_low_latency() {}
 };
 
 }  // namespace lumtar

@@ -5,12 +5,15 @@
 
 #include <csignal>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <string>
 
 #include <CLI/CLI.hpp>
 
 #include "platform/Pty.h"
+#include "sim/BootRunner.h"
+#include "sim/Bootloader.h"
 #include "sim/EventOptions.h"
 #include "sim/MemoryOptions.h"
 #include "sim/PtyRunner.h"
@@ -51,6 +54,48 @@ bool make_link(const std::string& link, const std::string& target)
         return false;
     }
     return true;
+}
+
+struct BootSetup {
+    std::string dialect;  // empty: a module, not a bootloader
+    int type = -1;
+    std::string fault = "none";
+    std::string dump;
+};
+
+void add_boot_options(CLI::App& app, BootSetup& setup)
+{
+    app.add_option("--boot", setup.dialect, "Play a bootloader of this dialect instead of a module")
+        ->check(CLI::IsMember({"packet", "page"}));
+    app.add_option("--boot-type", setup.type, "The one type byte the bootloader accepts (default 110 packet, 100 page)")
+        ->check(CLI::Range(0, 255));
+    app.add_option("--boot-fault", setup.fault,
+                   "Bootloader fault: none, silence, nak-once, bad-checksum-once, status-fail, crc-once, "
+                   "crc-always, late-s")
+        ->check([](const std::string& name) { return lumtar::sim::boot_fault_named(name) ? "" : "unknown fault"; })
+        ->capture_default_str();
+    app.add_option("--boot-dump", setup.dump, "On exit, write the image the bootloader received to this file");
+}
+
+// Serves a bootloader until stopped, then leaves what it received in the dump file.
+int serve_bootloader(lumtar::Pty& pty, const BootSetup& setup, std::optional<std::uint32_t> wire_baud)
+{
+    using namespace lumtar::sim;
+    BootOptions options;
+    options.dialect = setup.dialect == "page" ? BootDialect::Page : BootDialect::Packet;
+    options.accepted_type = static_cast<std::uint8_t>(
+        setup.type >= 0 ? setup.type : (options.dialect == BootDialect::Page ? 100 : 110));
+    options.fault = *boot_fault_named(setup.fault);
+    options.wire_baud = wire_baud;
+    Bootloader bootloader(options, steady_now_ns());
+    BootRunner runner(bootloader, pty);
+    const int error = runner.run([] { return g_stop != 0; });
+    if (!setup.dump.empty()) {
+        std::ofstream out(setup.dump, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bootloader.memory().data()),
+                  static_cast<std::streamsize>(bootloader.memory().size()));
+    }
+    return error;
 }
 
 }  // namespace
@@ -95,6 +140,8 @@ int main(int argc, char** argv)
     sim::add_memory_options(app, memory_setup);
     sim::EventSetup event_setup;
     sim::add_event_options(app, event_setup);
+    BootSetup boot_setup;
+    add_boot_options(app, boot_setup);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -114,6 +161,13 @@ int main(int argc, char** argv)
     std::cout << pty.slave_path() << std::endl;
 
     install_stop_handlers();
+    if (!boot_setup.dialect.empty()) {
+        const int error = serve_bootloader(pty, boot_setup, options.wire_baud);
+        pty.close();
+        if (!link.empty())
+            ::unlink(link.c_str());
+        return error == 0 ? 0 : 1;
+    }
     sim::SimModule module(options, sim::steady_now_ms());
     const auto memory = sim::attach_memory(module, options, memory_setup);
     const auto events = sim::attach_events(module, options, event_setup);

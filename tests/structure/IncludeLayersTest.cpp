@@ -25,9 +25,10 @@ const std::map<std::string, std::set<std::string>>& allowed()
         {"transfer", {"link", "config", "base", "platform"}},
         {"status", {"link", "base", "platform"}},
         {"events", {"link", "config", "base", "platform"}},
+        {"firmware", {"link", "config", "base", "platform"}},
         {"sim", {"platform"}},
-        {"cli", {"transfer", "status", "events", "link", "config", "base", "platform"}},
-        {"app", {"transfer", "status", "events", "link", "config", "base", "platform"}},
+        {"cli", {"transfer", "status", "events", "firmware", "link", "config", "base", "platform"}},
+        {"app", {"transfer", "status", "events", "firmware", "link", "config", "base", "platform"}},
     };
     return table;
 }
