@@ -11,6 +11,7 @@ struct MaskCharacter {
 
 constexpr MaskCharacter kMaskCharacters[] = {
     {'0', '9'}, {'9', '0'}, {'L', 'A'}, {'l', 'a'}, {'A', 'N'}, {'a', 'n'}, {'C', 'X'}, {'c', 'x'},
+    {'#', '#'}, {'>', '>'}, {'<', '<'},
 };
 
 // Characters with a meaning of their own in a QLineEdit mask.
@@ -27,10 +28,23 @@ QString qtInputMask(std::string_view editMask)
                           lastSeparator + 1 < editMask.size();
 
     QString result;
-    for (char c : mask) {
+    for (std::size_t i = 0; i < mask.size(); ++i) {
+        char c = mask[i];
+        // "!" only says how blanks are kept; a QLineEdit has no such choice.
+        if (c == '!')
+            continue;
+        // "<>" ends case conversion; a backslash makes the next character a literal.
+        if (c == '<' && i + 1 < mask.size() && mask[i + 1] == '>') {
+            result += QLatin1Char('!');
+            ++i;
+            continue;
+        }
+        const bool escaped = c == '\\' && i + 1 < mask.size();
+        if (escaped)
+            c = mask[++i];
         bool mapped = false;
         for (const auto& entry : kMaskCharacters)
-            if (entry.classic == c) {
+            if (!escaped && entry.classic == c) {
                 result += QLatin1Char(entry.qt);
                 mapped = true;
                 break;

@@ -1,89 +1,56 @@
 #include "app/EditorPages.h"
 
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTableWidget>
 
-#include <algorithm>
-#include <string_view>
-
-#include "app/EditMask.h"
-#include "app/FieldListView.h"
-#include "app/ImageViewPage.h"
 #include "app/PageArea.h"
-#include "app/RecordView.h"
-#include "app/UiText.h"
+#include "app/StartupFiles.h"
 #include "app/editors/BasicInputsPage.h"
 #include "app/editors/BasicOutputsPage.h"
 #include "app/editors/EditorContext.h"
 #include "app/editors/ExtendedInputsPage.h"
+#include "app/editors/GatewayPage.h"
+#include "app/editors/GprsPage.h"
+#include "app/editors/KeypadPage.h"
+#include "app/editors/MmsPage.h"
+#include "app/editors/OneWirePage.h"
+#include "app/editors/OnlinePage.h"
+#include "app/editors/Options2Page.h"
+#include "app/editors/OptionsPage.h"
 #include "app/editors/OutputsPage.h"
+#include "app/editors/PhonesPage.h"
+#include "app/editors/PowerSupplyPage.h"
 #include "app/events/EventsPage.h"
-#include "base/MessageKeys.h"
 #include "config/ConfigImage.h"
-#include "config/ImageFields.h"
 #include "config/ModelLayout.h"
 
 namespace lumtar {
 
 namespace {
 
-using enum BlockId;
-
 // The pages in the order of the configuration's gather step: phones and SMS centre, inputs 1-4
 // and the expander, the options and outputs 1-3, then what models 2-6 add.
 constexpr EditorPages::Page kGatherOrder[] = {
-    EditorPages::Page::Phones,         EditorPages::Page::Inputs14,   EditorPages::Page::Expander,
-    EditorPages::Page::Options,        EditorPages::Page::BasicOutputs, EditorPages::Page::ExtendedInputs,
-    EditorPages::Page::OutputGrid,     EditorPages::Page::Outputs58,  EditorPages::Page::Gateway,
-    EditorPages::Page::Options2,       EditorPages::Page::PowerSupply, EditorPages::Page::Camera,
-    EditorPages::Page::Keypad,         EditorPages::Page::Events,     EditorPages::Page::Online,
+    EditorPages::Page::Phones,      EditorPages::Page::Inputs14,       EditorPages::Page::Expander,
+    EditorPages::Page::Options,     EditorPages::Page::BasicOutputs,   EditorPages::Page::ExtendedInputs,
+    EditorPages::Page::OutputGrid,  EditorPages::Page::Outputs58,      EditorPages::Page::Gateway,
+    EditorPages::Page::OneWire,     EditorPages::Page::Options2,       EditorPages::Page::PowerSupply,
+    EditorPages::Page::Camera,      EditorPages::Page::Keypad,         EditorPages::Page::Gprs,
+    EditorPages::Page::Events,      EditorPages::Page::Online,
 };
 static_assert(std::size(kGatherOrder) == EditorPages::kPageCount);
 
-constexpr int kLiveStatusRows = 9;
-
-// The fields behind each group of controls a model can disable.
-struct GroupField {
-    ControlGroup group;
-    BlockId block;
-    std::string_view field;
-};
-
-constexpr GroupField kGroupFields[] = {
-    {ControlGroup::TestSchedule, Options, "test_interval"},
-    {ControlGroup::TestSchedule, Options, "test_hour"},
-    {ControlGroup::TestSchedule, Options, "test_minute"},
-    {ControlGroup::IncomingCalls, Common, "incoming_calls"},
-    {ControlGroup::IncomingCalls, Common, "incoming_call_time"},
-    {ControlGroup::ViolationCounter, Common, "counting_violations"},
-    {ControlGroup::CounterResetTime, Common, "counter_reset_time"},
-    {ControlGroup::FailureMessageLimit, Common, "failure_message_limit"},
-    {ControlGroup::ClockCorrection, Common, "clock_correction"},
-    {ControlGroup::SmsWaitTime, Common, "sms_wait_time"},
-    {ControlGroup::SerialPortSms, Common, "serial_sms_on_input4"},
-    {ControlGroup::NoPinOption, Common, "pin_required"},
-};
-
-QGroupBox* groupOf(QWidget* view)
-{
-    return qobject_cast<QGroupBox*>(view->parentWidget());
-}
-
 }  // namespace
 
-EditorPages::EditorPages(PageArea& area, ConfigDocument& document, const Catalogue& catalogue, Prompter& prompter)
+EditorPages::EditorPages(PageArea& area, ConfigDocument& document, const Catalogue& catalogue, Prompter& prompter,
+                         const StartupFiles& startup, QSettings& settings)
     : QObject(&area),
       area_(area),
       catalogue_(catalogue),
       context_(std::make_unique<EditorContext>(document, catalogue, prompter))
 {
-    buildPages();
+    buildPages(startup, settings);
     for (EditorPage* page : pages_) {
         area_.addEditorPage(page);
         connect(page, &EditorPage::edited, this, &EditorPages::edited);
@@ -105,94 +72,32 @@ PageType* EditorPages::addPage(Page page, PageType* created)
     return created;
 }
 
-ImageViewPage* EditorPages::addPage(Page page, const char* name)
+void EditorPages::buildPages(const StartupFiles& startup, QSettings& settings)
 {
-    return addPage(page, new ImageViewPage(name));
-}
-
-void EditorPages::buildPages()
-{
-    ImageViewPage* phones = addPage(Page::Phones, "telefonytab");
-    phones_ = phones->addRecords("gb_telefony", Phones, 3);
-    phones->addFields("gb_centrum", {SmsCentreText, SmsCentre}, 1);
-
     EditorContext& context = *context_;
     using Inputs = BasicInputsPage::Inputs;
+    phones_ = addPage(Page::Phones, new PhonesPage(context, startup.sms_centres()));
     basicInputs_ = addPage(Page::Inputs14, new BasicInputsPage(context, Inputs::Basic));
     expanderInputs_ = addPage(Page::Expander, new BasicInputsPage(context, Inputs::Expander));
     extendedInputs_ = addPage(Page::ExtendedInputs, new ExtendedInputsPage(context));
     basicOutputs_ = addPage(Page::BasicOutputs, new BasicOutputsPage(context));
     outputs_ = addPage(Page::OutputGrid, new OutputsPage(context, 0));
     outputs58_ = addPage(Page::Outputs58, new OutputsPage(context, OutputsPage::kOutputs));
-
-    buildOptionsPage();
-
-    ImageViewPage* options2 = addPage(Page::Options2, "opcje2tab");
-    options2->addFields("gb_opcje2", {Options2}, 1);
-    options2->addRecords("gb_timery", Timers, 2);
-    options2->addFields("gb_1wire", {OneWire}, 3, 1);
-    options2->addRecords("gb_1wire_teksty", OneWireTexts, 1, 1);
-
-    addPage(Page::Gateway, "bramkatab")->addFields("gb_bramka", {Gateway});
-
+    options_ = addPage(Page::Options, new OptionsPage(context));
+    options2_ = addPage(Page::Options2, new Options2Page(context));
+    oneWire_ = addPage(Page::OneWire, new OneWirePage(context));
+    gateway_ = addPage(Page::Gateway, new GatewayPage(context));
+    gprs_ = addPage(Page::Gprs, new GprsPage(context, settings));
     events_ = addPage(Page::Events, new EventsPage(catalogue_));
-    buildOnlinePage();
-
-    ImageViewPage* power = addPage(Page::PowerSupply, "dunar");
-    power->addRecords("gb_zasilacz_teksty", PsuTexts, 2);
-    power->addFields("gb_zasilacz_opcje", {PsuMessages}, 1);
-
-    addPage(Page::Camera, "mmstab")->addFields("gb_mms", {Mms});
-
-    ImageViewPage* keypad = addPage(Page::Keypad, "lcdtab");
-    keypad->addRecords("gb_panel", Keypad, 2);
-    keypad->addFields("gb_panel_sabotaz", {Timers}, 1);
-}
-
-void EditorPages::buildOptionsPage()
-{
-    ImageViewPage* options = addPage(Page::Options, "opcjetab");
-
-    auto* pinRow = new QWidget;
-    auto* pinLayout = new QHBoxLayout(pinRow);
-    pinLayout->setContentsMargins(0, 0, 0, 0);
-    auto* pinLabel = new QLabel(pinRow);
-    pinLabel->setObjectName("Label_pin");
-    simPin_ = new QLineEdit(pinRow);
-    simPin_->setObjectName("pin");
-    simPin_->setReadOnly(true);
-    simPin_->setMaximumWidth(simPin_->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 16);
-    pinLabel->setBuddy(simPin_);
-    pinLayout->addWidget(pinLabel);
-    pinLayout->addWidget(simPin_);
-    pinLayout->addStretch();
-    options->addWidget(pinRow);
-
-    options->addFields("gb_opcje", {BlockId::Options, Common, TestText, FailureText, FailureEndText}, 1);
-    communication_ = groupOf(options->addFields("komunikacja", {Modem}, 1, 1));
-    tamperMains_ = groupOf(options->addFields("sabotaz", {TamperMains, MainsTexts}, 3, 1));
-    notifyRepeat_ = groupOf(options->addFields("gb_powtarzanie", {NotifyRepeat}, 0, 1));
-}
-
-void EditorPages::buildOnlinePage()
-{
-    ImageViewPage* page = addPage(Page::Online, "onlinetab");
-    online_ = new QTableWidget(kLiveStatusRows, 1);
-    online_->setObjectName("online");
-    online_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    online_->horizontalHeader()->hide();
-    online_->horizontalHeader()->setStretchLastSection(true);
-    page->addWidget(online_, 1);
+    online_ = addPage(Page::Online, new OnlinePage)->grid();
+    powerSupply_ = addPage(Page::PowerSupply, new PowerSupplyPage(context));
+    mms_ = addPage(Page::Camera, new MmsPage(context, startup.mms_operators()));
+    keypad_ = addPage(Page::Keypad, new KeypadPage(context));
 }
 
 QWidget* EditorPages::page(Page page) const
 {
     return pages_[static_cast<std::size_t>(page)];
-}
-
-ImageViewPage* EditorPages::viewPage(Page page) const
-{
-    return qobject_cast<ImageViewPage*>(pages_[static_cast<std::size_t>(page)]);
 }
 
 bool EditorPages::pageVisible(Page page) const
@@ -205,6 +110,32 @@ void EditorPages::setPageVisible(Page page, bool visible)
     area_.info()->setTabVisible(area_.info()->indexOf(this->page(page)), visible);
 }
 
+void EditorPages::activate(Page page)
+{
+    setPageVisible(page, true);
+    area_.info()->setCurrentWidget(this->page(page));
+}
+
+QGroupBox* EditorPages::communicationOptions() const
+{
+    return options_->communication();
+}
+
+QGroupBox* EditorPages::tamperAndMains() const
+{
+    return options_->tamperAndMains();
+}
+
+QGroupBox* EditorPages::notifyRepeat() const
+{
+    return options_->notifyRepeat();
+}
+
+QLineEdit* EditorPages::simPin() const
+{
+    return options_->simPin();
+}
+
 void EditorPages::applyLayout(const ModelLayout& layout)
 {
     setPageVisible(Page::Inputs14, layout.basic_inputs_page);
@@ -215,25 +146,13 @@ void EditorPages::applyLayout(const ModelLayout& layout)
     setPageVisible(Page::Events, layout.events_page);
     setPageVisible(Page::Gateway, layout.gateway_page);
     setPageVisible(Page::Options2, layout.options2_page);
-    communication_->setVisible(layout.communication_options);
-    tamperMains_->setVisible(layout.tamper_mains_group);
-    notifyRepeat_->setVisible(layout.notify_repeat_control);
-
-    phones_->setRecords(0, layout.phone_rows);
+    setPageVisible(Page::OneWire, layout.options2_page);
+    setPageVisible(Page::Gprs, layout.options2_page);
 
     // The lists follow the model (its output events), then every page lays itself out.
     context_->rebuildTexts();
     for (EditorPage* page : pages_)
         page->applyLayout(layout);
-
-    simPin_->setInputMask(qtInputMask(layout.pin_mask));
-
-    for (const GroupField& entry : kGroupFields) {
-        const bool disabled = std::ranges::find(layout.disabled_controls, entry.group) != layout.disabled_controls.end();
-        for (EditorPage* page : pages_)
-            if (auto* view = qobject_cast<ImageViewPage*>(page))
-                view->setFieldEnabled(entry.block, entry.field, !disabled);
-    }
 }
 
 void EditorPages::showAccessoryPages(const ConfigImage& image)
@@ -247,13 +166,15 @@ void EditorPages::showAccessoryPages(const ConfigImage& image)
 void EditorPages::setSessionActive(bool active)
 {
     page(Page::Online)->setEnabled(active);
+    // The keypad displays' own transfers need a module.
+    keypad_->saveButton()->setEnabled(active);
+    keypad_->readButton()->setEnabled(active);
 }
 
 void EditorPages::spread(const ConfigImage& image)
 {
     for (Page page : kGatherOrder)
         pages_[static_cast<std::size_t>(page)]->spread(image);
-    simPin_->setText(fromUtf8(image.view(BlockId::Options).text(fields::options::sim_pin)));
 }
 
 void EditorPages::gather()

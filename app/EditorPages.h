@@ -8,6 +8,7 @@
 
 class QGroupBox;
 class QLineEdit;
+class QSettings;
 class QTableWidget;
 class QWidget;
 
@@ -22,17 +23,24 @@ class EditorContext;
 class EditorPage;
 class EventsPage;
 class ExtendedInputsPage;
-class ImageViewPage;
+class GatewayPage;
+class GprsPage;
+class KeypadPage;
+class MmsPage;
+class OneWirePage;
+class OptionsPage;
+class Options2Page;
 class OutputsPage;
 class PageArea;
+class PhonesPage;
+class PowerSupplyPage;
 class Prompter;
-class RecordView;
+class StartupFiles;
 struct ModelLayout;
 
 // The editor pages of the page control `info`, and the image-wide steps over them: the model
 // layout (which pages and groups are visible, how many rows and columns the grids show, the SIM
-// PIN mask, the controls a model does not use), spread, gather and relabel. The input and output
-// pages edit the image; the pages whose editors are still to come show their fields read-only.
+// PIN mask, the controls a model does not use), spread, gather and relabel.
 class EditorPages : public QObject {
     Q_OBJECT
 public:
@@ -46,7 +54,9 @@ public:
         Outputs58,
         Options,
         Options2,
+        OneWire,
         Gateway,
+        Gprs,
         Events,
         Online,
         PowerSupply,
@@ -55,15 +65,17 @@ public:
     };
     static constexpr std::size_t kPageCount = static_cast<std::size_t>(Page::Keypad) + 1;
 
-    EditorPages(PageArea& area, ConfigDocument& document, const Catalogue& catalogue, Prompter& prompter);
+    EditorPages(PageArea& area, ConfigDocument& document, const Catalogue& catalogue, Prompter& prompter,
+                const StartupFiles& startup, QSettings& settings);
     ~EditorPages() override;
 
     QWidget* page(Page page) const;
     bool pageVisible(Page page) const;
     void setPageVisible(Page page, bool visible);
+    // Shows a page and makes it the current one.
+    void activate(Page page);
 
-    // The layout step: everything the model decides about the pages that have controls now.
-    // Later editors add their part here.
+    // The layout step: everything the model decides about the pages.
     void applyLayout(const ModelLayout& layout);
     // Pages of the accessories and the input expander, by the flags of the image.
     void showAccessoryPages(const ConfigImage& image);
@@ -77,11 +89,19 @@ public:
     // After a language switch: lists and headers in the active language, values kept.
     void relabel();
 
-    QGroupBox* communicationOptions() const { return communication_; }
-    QGroupBox* tamperAndMains() const { return tamperMains_; }
-    QGroupBox* notifyRepeat() const { return notifyRepeat_; }
-    QLineEdit* simPin() const { return simPin_; }
-    RecordView* phones() const { return phones_; }
+    QGroupBox* communicationOptions() const;
+    QGroupBox* tamperAndMains() const;
+    QGroupBox* notifyRepeat() const;
+    QLineEdit* simPin() const;
+    PhonesPage* phones() const { return phones_; }
+    OptionsPage* options() const { return options_; }
+    Options2Page* options2() const { return options2_; }
+    OneWirePage* oneWire() const { return oneWire_; }
+    GatewayPage* gateway() const { return gateway_; }
+    GprsPage* gprs() const { return gprs_; }
+    PowerSupplyPage* powerSupply() const { return powerSupply_; }
+    MmsPage* mms() const { return mms_; }
+    KeypadPage* keypad() const { return keypad_; }
     BasicInputsPage* basicInputs() const { return basicInputs_; }
     BasicInputsPage* expanderInputs() const { return expanderInputs_; }
     BasicOutputsPage* basicOutputs() const { return basicOutputs_; }
@@ -90,35 +110,35 @@ public:
     OutputsPage* outputs58() const { return outputs58_; }
     EventsPage* events() const { return events_; }
     QTableWidget* online() const { return online_; }
-    ImageViewPage* viewPage(Page page) const;
 
 signals:
     // The user changed a value on one of the pages.
     void edited();
 
 private:
-    void buildPages();
-    ImageViewPage* addPage(Page page, const char* name);
+    void buildPages(const StartupFiles& startup, QSettings& settings);
     template <typename PageType>
     PageType* addPage(Page page, PageType* created);
-    void buildOptionsPage();
-    void buildOnlinePage();
 
     PageArea& area_;
     const Catalogue& catalogue_;
     std::unique_ptr<EditorContext> context_;
     std::array<EditorPage*, kPageCount> pages_{};
-    RecordView* phones_ = nullptr;
+    PhonesPage* phones_ = nullptr;
+    OptionsPage* options_ = nullptr;
+    Options2Page* options2_ = nullptr;
+    OneWirePage* oneWire_ = nullptr;
+    GatewayPage* gateway_ = nullptr;
+    GprsPage* gprs_ = nullptr;
+    PowerSupplyPage* powerSupply_ = nullptr;
+    MmsPage* mms_ = nullptr;
+    KeypadPage* keypad_ = nullptr;
     BasicInputsPage* basicInputs_ = nullptr;
     BasicInputsPage* expanderInputs_ = nullptr;
     BasicOutputsPage* basicOutputs_ = nullptr;
     ExtendedInputsPage* extendedInputs_ = nullptr;
     OutputsPage* outputs_ = nullptr;
     OutputsPage* outputs58_ = nullptr;
-    QGroupBox* communication_ = nullptr;
-    QGroupBox* tamperMains_ = nullptr;
-    QGroupBox* notifyRepeat_ = nullptr;
-    QLineEdit* simPin_ = nullptr;
     EventsPage* events_ = nullptr;
     QTableWidget* online_ = nullptr;
 };

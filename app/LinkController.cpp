@@ -188,6 +188,8 @@ void LinkController::open(bool scan)
         setEnabled({"Odczytmenu", "Zapismenu"}, true);
     }
     startWorker(std::move(port), scan);
+    if (portOpen_)
+        emit portOpened();
     setOpenCaption(ids::kClosePort);
 }
 
@@ -370,6 +372,7 @@ void LinkController::scan_found(const std::string& device)
 {
     scanning_ = false;
     portOpen_ = true;
+    emit portOpened();
     device_ = fromUtf8(device);
     QComboBox* box = window_.ports().ports();
     const int index = box->findData(device_);

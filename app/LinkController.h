@@ -87,6 +87,10 @@ public:
     void scan_ports_listed(const std::vector<std::string>& devices) override;
     void scan_failed() override;
 
+signals:
+    // A port has been opened (or found by the scan) for a new link.
+    void portOpened();
+
 private:
     void bindCommands();
     void open(bool scan);

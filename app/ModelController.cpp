@@ -1,5 +1,7 @@
 #include "app/ModelController.h"
 
+#include <QSettings>
+
 #include "app/CommandTable.h"
 #include "app/ConfigDocument.h"
 #include "app/EditorPages.h"
@@ -28,7 +30,8 @@ ModelController::ModelController(Tokno& window, ConfigDocument& document)
     : QObject(&window),
       window_(window),
       document_(document),
-      editors_(new EditorPages(window.pages(), document, window.catalogue(), window.prompter())),
+      editors_(new EditorPages(window.pages(), document, window.catalogue(), window.prompter(), window.startupFiles(),
+                               *new QSettings(this))),
       choice_(new ModelChoicePage)
 {
     window.pages().addStartPage(choice_);

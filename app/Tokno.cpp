@@ -10,6 +10,7 @@
 #include <QToolBar>
 #include <QUrl>
 
+#include "app/AccessoryController.h"
 #include "app/CommandTable.h"
 #include "app/ConfigDocument.h"
 #include "app/FileCommands.h"
@@ -24,6 +25,7 @@
 #include "app/StatusPanels.h"
 #include "app/TransferController.h"
 #include "app/events/EventsController.h"
+#include "app/firmware/FirmwareController.h"
 #include "app/TranslationEngine.h"
 #include "app/UiText.h"
 #include "base/Catalogue.h"
@@ -59,6 +61,8 @@ Tokno::Tokno(Catalogue& catalogue, Prompter& prompter, const Options& options, Q
     transfers_ = new TransferController(*this);
     files_ = new FileCommands(*this, transfers_->host());
     new EventsController(*this, *models_->editors().events());
+    new AccessoryController(*this);
+    new FirmwareController(*this, *pages_->firmware());
     if (!options.port.isEmpty())
         ports_->preselect(options.port);
     fixClientArea();

@@ -44,4 +44,10 @@ void TransferController::queueKeypadWrites()
         window_.link().enqueue(code);
 }
 
+void TransferController::queueKeypadReads()
+{
+    for (const int code : keypad_read_codes(window_.document().image()))
+        window_.link().enqueue(code);
+}
+
 }  // namespace lumtar

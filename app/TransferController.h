@@ -21,9 +21,13 @@ public:
 
     WindowConfigurationHost& host() const { return *host_; }
 
+    // The keypad display page's "Save settings" and "Read settings": a transfer for each
+    // display present (the write command queues the writes itself).
+    void queueKeypadWrites();
+    void queueKeypadReads();
+
 private:
     void installOperations(Komunikacja& worker);
-    void queueKeypadWrites();
 
     Tokno& window_;
     std::unique_ptr<WindowConfigurationHost> host_;

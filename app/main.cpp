@@ -39,6 +39,11 @@ bool parseArguments(const QApplication& app, Arguments* arguments)
     parser.addOption(language);
     parser.addOption(demo);
     parser.addOption(simulator);
+    const QCommandLineOption server(QStringLiteral("server"),
+                                    QStringLiteral("The firmware update server (default: LUMTAR_UPDATE_SERVER, "
+                                                   "else the build's)."),
+                                    QStringLiteral("URL"));
+    parser.addOption(server);
     parser.addPositionalArgument(QStringLiteral("port"), QStringLiteral("Serial device to preselect."),
                                  QStringLiteral("[port]"));
     parser.process(app);
@@ -62,6 +67,9 @@ bool parseArguments(const QApplication& app, Arguments* arguments)
     arguments->options.data_dir = LUMTAR_DATA_DIR;
     arguments->demo = parser.isSet(demo);
     arguments->simulator = parser.value(simulator);
+    // The core takes the server's address from the environment; the option overrides it.
+    if (parser.isSet(server))
+        qputenv("LUMTAR_UPDATE_SERVER", parser.value(server).toUtf8());
     return true;
 }
 
@@ -70,6 +78,7 @@ bool parseArguments(const QApplication& app, Arguments* arguments)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Lumtar"));
     QApplication::setApplicationName(QStringLiteral("Lumtar GSM"));
     QApplication::setApplicationVersion(QStringLiteral(LUMTAR_VERSION));
 

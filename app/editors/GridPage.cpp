@@ -1,5 +1,6 @@
 #include "app/editors/GridPage.h"
 
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -49,6 +50,17 @@ GridView* GridPage::addGrid(const char* group, const char* name, GridModel* mode
     connect(model, &GridModel::edited, this, &EditorPage::edited);
     connect(model, &QAbstractItemModel::modelReset, view, &QWidget::updateGeometry);
     return view;
+}
+
+QFormLayout* GridPage::addForm(const char* group, int row, int column, int columnSpan)
+{
+    auto* box = new QGroupBox(this);
+    box->setObjectName(QString::fromLatin1(group));
+    auto* form = new QFormLayout(box);
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    layout_->addWidget(box, row, column, 1, columnSpan);
+    box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    return form;
 }
 
 QGroupBox* GridPage::group(const char* name) const

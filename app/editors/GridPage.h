@@ -4,6 +4,7 @@
 
 #include "app/EditorPage.h"
 
+class QFormLayout;
 class QGridLayout;
 class QGroupBox;
 
@@ -30,9 +31,11 @@ protected:
     GridView* addGrid(const char* group, const char* name, GridModel* model, int row, int column,
                       int columnSpan = 1, Stack stack = Stack::Down);
     QGroupBox* group(const char* name) const;
+    // A group of plain controls, a label beside each, at a cell of the page's layout.
+    QFormLayout* addForm(const char* group, int row, int column, int columnSpan = 1);
 
 private:
-    static constexpr int kRows = 4;  // layout rows a page uses; the one below takes spare room
+    static constexpr int kRows = 16;  // layout rows a page uses; the one below takes spare room
 
     QGridLayout* layout_ = nullptr;
     std::vector<GridView*> views_;

@@ -1,4 +1,6 @@
 #include <QGroupBox>
+#include <QCheckBox>
+#include <QSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -9,14 +11,14 @@
 #include "WindowTestSupport.h"
 #include "app/EditMask.h"
 #include "app/EditorPages.h"
-#include "app/FieldListView.h"
 #include "app/ModelChoicePage.h"
 #include "app/ModelController.h"
 #include "app/PageArea.h"
-#include "app/RecordView.h"
 #include "app/editors/BasicInputsPage.h"
 #include "app/editors/ExtendedInputsPage.h"
+#include "app/editors/OptionsPage.h"
 #include "app/editors/OutputsPage.h"
+#include "app/editors/PhonesPage.h"
 #include "app/events/EventListModel.h"
 #include "app/events/EventsPage.h"
 #include "app/grid/GridView.h"
@@ -35,21 +37,9 @@ using Page = EditorPages::Page;
 const std::map<QString, Page> kModelPages = {
     {"inputs1-4", Page::Inputs14},   {"inputgrid", Page::ExtendedInputs}, {"outputs1-3", Page::BasicOutputs},
     {"outputgrid", Page::OutputGrid}, {"outputs5-8", Page::Outputs58},    {"events", Page::Events},
-    {"gateway", Page::Gateway},      {"options2", Page::Options2},
+    {"gateway", Page::Gateway},      {"options2", Page::Options2},         {"onewire", Page::OneWire},
+    {"gprs", Page::Gprs},
 };
-
-int columnOf(const RecordView& view, const QString& field)
-{
-    for (int column = 0; column < view.columnCount(); ++column)
-        if (view.horizontalHeaderItem(column)->text() == field)
-            return column;
-    return -1;
-}
-
-int numberColumn(const RecordView& view)
-{
-    return columnOf(view, QStringLiteral("number"));
-}
 
 int rows(const GridView* grid)
 {
@@ -59,12 +49,6 @@ int rows(const GridView* grid)
 int columns(const GridView* grid)
 {
     return grid->model()->columnCount();
-}
-
-QString cellText(const QTableWidget& table, int row, int column)
-{
-    const QTableWidgetItem* item = table.item(row, column);
-    return item ? item->text() : QString();
 }
 
 SessionInfo session(int code, bool psVariant, const char* identity)
@@ -99,10 +83,12 @@ private:
     void choose(const char* command) const { trigger(command); }
     bool visible(Page page) const { return editors().pageVisible(page); }
     bool shown(const QWidget* control) const { return !control->isHidden(); }
-    FieldListView* optionsView() const
+    template <typename Control>
+    Control* option(const char* name) const
     {
-        return editors().page(Page::Options)->findChild<QGroupBox*>("gb_opcje")->findChild<FieldListView*>();
+        return qobject_cast<Control*>(editors().options()->control(name));
     }
+    const GridView* phones() const { return editors().phones()->phones(); }
 
 private slots:
     void init()
@@ -122,9 +108,8 @@ private slots:
         choose("Vexa40PS1");
         QVERIFY(image().ps_variant());
         QVERIFY(shown(editors().tamperAndMains()));
-        const auto* tamper = editors().tamperAndMains()->findChild<FieldListView*>();
-        QVERIFY(tamper->rowOf("tamper_mains.tamper_call") >= 0);
-        QVERIFY(tamper->rowOf("mains_texts.mains_back") >= 0);
+        QVERIFY(editors().tamperAndMains()->findChild<QCheckBox*>("sabotazdzwon"));
+        QVERIFY(editors().tamperAndMains()->findChild<QLineEdit*>("powrot230"));
         choose("Vexa401");
         QVERIFY(!image().ps_variant());
         QVERIFY(!shown(editors().tamperAndMains()));
@@ -152,10 +137,10 @@ private slots:
                                 << true << false;
         QTest::newRow("GATE") << "Vexa40Gate1" << "Sprzęt:Vexa4.0Gate" << extended << 30 << true << false << true;
         QTest::newRow("PS-GATE") << "Vexa40GatePS1" << "Sprzęt:Vexa4.0Gate" << extended << 30 << true << true << true;
-        QTest::newRow("4.0+") << "Vexa40PLUS1" << "Sprzęt:Vexa4.0+" << extended + QStringList{"outputs5-8", "options2"}
+        QTest::newRow("4.0+") << "Vexa40PLUS1" << "Sprzęt:Vexa4.0+" << extended + QStringList{"outputs5-8", "options2", "onewire", "gprs"}
                               << 8 << true << false << false;
         QTest::newRow("PS+") << "Vexa40PLUS1PS" << "Sprzęt:Vexa4.0+"
-                             << extended + QStringList{"outputs5-8", "options2"} << 8 << true << true << false;
+                             << extended + QStringList{"outputs5-8", "options2", "onewire", "gprs"} << 8 << true << true << false;
         QTest::newRow("3.5") << "Vexa35p" << "Sprzęt:Vexa3.5" << extended << 8 << true << false << false;
         QTest::newRow("3.5-PS") << "Vexa35PS1" << "Sprzęt:Vexa3.5" << extended << 8 << true << true << false;
     }
@@ -182,7 +167,7 @@ private slots:
             QVERIFY2(visible(page) == pages.contains(name), qPrintable(name));
         QVERIFY(visible(Page::Phones));
         QVERIFY(visible(Page::Options));
-        QCOMPARE(editors().phones()->rowCount(), phones);
+        QCOMPARE(rows(this->phones()), phones);
         QCOMPARE(shown(editors().communicationOptions()), communication);
         QCOMPARE(shown(editors().tamperAndMains()), tamper);
         QCOMPARE(shown(editors().notifyRepeat()), repeat);
@@ -243,8 +228,7 @@ private slots:
         const QAbstractItemModel* outputs = editors().outputs()->outputs()->model();
         QCOMPARE(outputs->headerData(3, Qt::Vertical).toString(), QStringLiteral("SMS załącz"));
         QCOMPARE(outputs->index(3, 3).data().toString(), QStringLiteral("On4"));
-        FieldListView* options = optionsView();
-        QCOMPARE(cellText(*options, options->rowOf("common.sms_wait_time"), 1), QStringLiteral("15"));
+        QCOMPARE(option<QSpinBox>("czassms")->value(), 15);
         QVERIFY(window_->models().choicePage().chosen()->form_name == "Vexa40PLUS1");
     }
 
@@ -257,12 +241,10 @@ private slots:
         QCOMPARE(pin->inputMask(), QStringLiteral("0000;_"));
         pin->setText(QStringLiteral("12345"));
         QCOMPARE(pin->text(), QStringLiteral("1234"));
-        FieldListView* options = optionsView();
-        QVERIFY(!options->fieldEnabled(BlockId::Common, "sms_wait_time"));
-        QVERIFY(!options->fieldEnabled(BlockId::Options, "test_hour"));
-        QVERIFY(options->fieldEnabled(BlockId::Options, "daily_sms_limit"));
-        const QTableWidgetItem* wait = options->item(options->rowOf("common.sms_wait_time"), 1);
-        QVERIFY(!(wait->flags() & Qt::ItemIsEnabled));
+        QVERIFY(!option<QSpinBox>("czassms")->isEnabled());
+        QVERIFY(!option<QSpinBox>("testgodzina")->isEnabled());
+        QVERIFY(!option<QCheckBox>("no_pin")->isEnabled());
+        QVERIFY(option<QSpinBox>("limitsms")->isEnabled());
         const QAbstractItemModel* inputs = editors().basicInputs()->inputs()->model();
         QVERIFY(!(inputs->flags(inputs->index(0, 3)) & Qt::ItemIsEnabled));
         QVERIFY(inputs->flags(inputs->index(0, 4)) & Qt::ItemIsEditable);
@@ -270,14 +252,13 @@ private slots:
         choose("Vexa301");
         QVERIFY(visible(Page::Events));
         QCOMPARE(pin->inputMask(), QStringLiteral("00000;_"));
-        QVERIFY(options->fieldEnabled(BlockId::Common, "sms_wait_time"));
-        QVERIFY(options->item(options->rowOf("common.sms_wait_time"), 1)->flags() & Qt::ItemIsEnabled);
+        QVERIFY(option<QSpinBox>("czassms")->isEnabled());
     }
 
     void aLoadedGateFileShowsThirtyPhonesAsLoaded()
     {
         choose("Vexa201");
-        QCOMPARE(editors().phones()->rowCount(), 4);
+        QCOMPARE(rows(phones()), 4);
 
         ConfigImage built;
         built.set_model_code(4);
@@ -294,12 +275,11 @@ private slots:
 
         QVERIFY(image() == asRead);
         QCOMPARE(phoneOf(image(), 29), std::string("+48600100230"));
-        RecordView* phones = editors().phones();
-        QCOMPARE(phones->rowCount(), 30);
-        QCOMPARE(cellText(*phones, 0, numberColumn(*phones)), QStringLiteral("+48600100200"));
-        QCOMPARE(cellText(*phones, 29, numberColumn(*phones)), QStringLiteral("+48600100230"));
-        FieldListView* options = optionsView();
-        QCOMPARE(cellText(*options, options->rowOf("failure_text"), 1), QStringLiteral("Awaria zasilania ą"));
+        const QAbstractItemModel* shown = phones()->model();
+        QCOMPARE(shown->rowCount(), 30);
+        QCOMPARE(shown->index(0, 0).data().toString(), QStringLiteral("+48600100200"));
+        QCOMPARE(shown->index(29, 0).data().toString(), QStringLiteral("+48600100230"));
+        QCOMPARE(option<QLineEdit>("awariatekst")->text(), QStringLiteral("Awaria zasilania ą"));
         QCOMPARE(window_->status().text(1), QStringLiteral("Sprzęt:Vexa4.0Gate"));
         QCOMPARE(window_->status().text(0), QStringLiteral("File read"));
         QVERIFY(window_->pages().configurationShown());
@@ -440,7 +420,10 @@ private slots:
         QTest::newRow("five optional digits") << "99999;1;_" << "00000;_";
         QTest::newRow("required digits, no blank") << "00;0" << "99";
         QTest::newRow("letters and a literal") << "LLl-a" << "AAa-n";
-        QTest::newRow("literal that is special here") << "#9;1; " << "\\#0; ";
+        QTest::newRow("literal that is special here") << "\\[9;1; " << "\\[0; ";
+        QTest::newRow("optional digits or signs") << "!#####;_" << "#####";
+        QTest::newRow("address with escaped dots") << "!###\\.###;1;_" << "###.###;_";
+        QTest::newRow("case conversion") << ">A<>AAA" << ">N!NNN";
         QTest::newRow("empty") << "" << "";
     }
 

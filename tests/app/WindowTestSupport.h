@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -130,6 +132,9 @@ protected:
         }
         catalogue_ = std::make_unique<Catalogue>();
         prompter_ = std::make_unique<RecordingPrompter>(*catalogue_);
+        // The program's settings of a test go to Qt's test folder, and start empty.
+        QStandardPaths::setTestModeEnabled(true);
+        QSettings().clear();
     }
 
     void leave()

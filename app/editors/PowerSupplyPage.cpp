@@ -1,0 +1,73 @@
+#include "app/editors/PowerSupplyPage.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+
+#include "app/editors/EditorContext.h"
+#include "app/editors/FormControls.h"
+#include "app/editors/GridFields.h"
+#include "app/grid/GridView.h"
+#include "config/ConfigImage.h"
+
+namespace lumtar {
+
+PowerSupplyPage::PowerSupplyPage(EditorContext& context, QWidget* parent)
+    : GridPage("dunar", parent),
+      context_(context),
+      form_(new ValueForm<PowerSupplyValues>(
+          [this] { return spread_power_supply(context_.image()); },
+          [this](const PowerSupplyValues& values) { gather_power_supply(context_.image(), values); }, this)),
+      model_(new Model({[] { return kPsuMessages; },
+                        [this](int message) {
+                            return MessageCell{spread_power_supply(context_.image()).texts[static_cast<std::size_t>(message)]};
+                        },
+                        [this](int message, const MessageCell& cell) {
+                            PowerSupplyValues values = spread_power_supply(context_.image());
+                            values.texts[static_cast<std::size_t>(message)] = cell.text;
+                            gather_power_supply(context_.image(), values);
+                        }},
+                       Qt::Vertical)),
+      messages_(addGrid("gb_zasilacz_teksty", "dunarsms", model_, 0, 0))
+{
+    QFormLayout* form = addForm("gb_zasilacz_opcje", 0, 1);
+    auto* phones = new QWidget;
+    phones->setObjectName(QStringLiteral("dunartelefony"));
+    auto* row = new QHBoxLayout(phones);
+    row->setContentsMargins(0, 0, 0, 0);
+    for (int phone = 0; phone < 8; ++phone) {
+        const QByteArray name = "dunartel" + QByteArray::number(phone + 1);
+        QCheckBox* box = form_->check(checkBox(name.constData()), [phone](PowerSupplyValues& values) -> bool& {
+            return values.phones[static_cast<std::size_t>(phone)];
+        });
+        box->setText(QString::number(phone + 1));
+        row->addWidget(box);
+    }
+    addRow(form, phones);
+    addRow(form, form_->check(checkBox("dunaruzbrojenie"),
+                              [](PowerSupplyValues& values) -> bool& { return values.arming_from_unit; }));
+    addRow(form, form_->check(checkBox("dunarpanika"),
+                              [](PowerSupplyValues& values) -> bool& { return values.loud_panic; }));
+    connect(form_, &FormBindings::edited, this, &EditorPage::edited);
+    setFields();
+}
+
+void PowerSupplyPage::spread(const ConfigImage& image)
+{
+    GridPage::spread(image);
+    form_->load();
+}
+
+void PowerSupplyPage::relabel()
+{
+    setFields();
+}
+
+void PowerSupplyPage::setFields()
+{
+    model_->setFields({textField(&MessageCell::text, CellFormat{.kind = CellKind::Text,
+                                                               .maxLength = static_cast<int>(kPsuMessageCharacters)})});
+    model_->setHeaders(context_.headers("dunarsms", "Columns"), context_.headers("dunarsms", "Rows"));
+}
+
+}  // namespace lumtar

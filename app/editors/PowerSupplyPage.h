@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/editors/GridPage.h"
+#include "app/editors/ValueForm.h"
+#include "app/grid/RecordGridModel.h"
+#include "config/AccessorySettings.h"
+
+namespace lumtar {
+
+class EditorContext;
+
+// The power-supply unit's page (`dunar`): its seven messages in the grid `dunarsms` and their
+// options (the phones 1-8 they go to, arming from the unit, loud panic).
+class PowerSupplyPage : public GridPage {
+    Q_OBJECT
+public:
+    explicit PowerSupplyPage(EditorContext& context, QWidget* parent = nullptr);
+
+    void spread(const ConfigImage& image) override;
+    void relabel() override;
+
+    GridView* messages() const { return messages_; }
+
+private:
+    struct MessageCell {
+        std::string text;
+    };
+    using Model = RecordGridModel<MessageCell>;
+    void setFields();
+
+    EditorContext& context_;
+    ValueForm<PowerSupplyValues>* form_;
+    Model* model_;
+    GridView* messages_;
+};
+
+}  // namespace lumtar
