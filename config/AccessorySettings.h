@@ -11,7 +11,8 @@ class ConfigImage;
 // The power-supply page and the telephone gateway page of model 3. Texts are code-page bytes.
 
 inline constexpr int kPsuMessages = 7;  // failure, failure end, mains loss, mains back, arming, disarming, panic
-inline constexpr std::size_t kPsuMessageCharacters = 11;  // the slot keeps 11; 10 are packed
+inline constexpr std::size_t kPsuMessageCharacters = 11;  // the slot keeps 11 for the file
+inline constexpr std::size_t kPsuSentCharacters = 10;     // the module gets 10; the edit takes these
 
 struct PowerSupplyValues {
     std::array<std::string, kPsuMessages> texts;

@@ -66,7 +66,7 @@ void PowerSupplyPage::relabel()
 void PowerSupplyPage::setFields()
 {
     model_->setFields({textField(&MessageCell::text, CellFormat{.kind = CellKind::Text,
-                                                               .maxLength = static_cast<int>(kPsuMessageCharacters)})});
+                                                               .maxLength = static_cast<int>(kPsuSentCharacters)})});
     model_->setHeaders(context_.headers("dunarsms", "Columns"), context_.headers("dunarsms", "Rows"));
 }
 
