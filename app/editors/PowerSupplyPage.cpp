@@ -8,6 +8,7 @@
 #include "app/editors/FormControls.h"
 #include "app/editors/GridFields.h"
 #include "app/grid/GridView.h"
+#include "base/MessageKeys.h"
 #include "config/ConfigImage.h"
 
 namespace lumtar {
@@ -68,6 +69,7 @@ void PowerSupplyPage::setFields()
     model_->setFields({textField(&MessageCell::text, CellFormat{.kind = CellKind::Text,
                                                                .maxLength = static_cast<int>(kPsuSentCharacters)})});
     model_->setHeaders(context_.headers("dunarsms", "Columns"), context_.headers("dunarsms", "Rows"));
+    messages_->setToolTip(context_.text(ids::kPsuFailureHint));
 }
 
 }  // namespace lumtar
