@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -39,7 +40,8 @@ FirmwarePage::FirmwarePage(QWidget* parent)
       chipWrite_(makeButton(this, "chipwrite")),
       programUpdate_(makeButton(this, "WWW")),
       fileList_(new QTableWidget(kListRows, kListColumns, this)),
-      log_(new QPlainTextEdit(this))
+      log_(new QPlainTextEdit(this)),
+      serverAddress_(new QLineEdit(this))
 {
     setObjectName("flash");
     saveFlash_->hide();
@@ -73,6 +75,11 @@ FirmwarePage::FirmwarePage(QWidget* parent)
     program->setObjectName("GroupBox_program");
     auto* programLayout = new QVBoxLayout(program);
     programLayout->addWidget(programUpdate_);
+    serverAddress_->setObjectName("serweradres");
+    QLabel* serverLabel = makeLabel(this, "Label_serweradres");
+    serverLabel->setBuddy(serverAddress_);
+    programLayout->addWidget(serverLabel);
+    programLayout->addWidget(serverAddress_);
     programLayout->addStretch();
 
     auto* groups = new QHBoxLayout;

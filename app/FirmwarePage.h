@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
@@ -26,6 +27,8 @@ public:
     QPushButton* programUpdate() const { return programUpdate_; }
     QTableWidget* fileList() const { return fileList_; }
     QPlainTextEdit* log() const { return log_; }
+    // The update server chosen in the window; empty for the default.
+    QLineEdit* serverAddress() const { return serverAddress_; }
 
 private:
     QPushButton* openFlash_;
@@ -35,6 +38,7 @@ private:
     QPushButton* programUpdate_;
     QTableWidget* fileList_;
     QPlainTextEdit* log_;
+    QLineEdit* serverAddress_;
 };
 
 }  // namespace lumtar

@@ -33,10 +33,15 @@ bool plain_file_name(const std::string& name)
 
 }  // namespace
 
-std::string default_update_server()
+bool server_overridden()
 {
     const char* configured = std::getenv(kServerVariable);
-    return configured != nullptr && *configured != '\0' ? configured : LUMTAR_UPDATE_SERVER;
+    return configured != nullptr && *configured != '\0';
+}
+
+std::string default_update_server()
+{
+    return server_overridden() ? std::getenv(kServerVariable) : LUMTAR_UPDATE_SERVER;
 }
 
 std::string firmware_list_url(const std::string& server)

@@ -18,6 +18,8 @@ namespace lumtar {
 // The update server's address: the environment variable LUMTAR_UPDATE_SERVER when set, else
 // the build's default. The window's settings and --server override it.
 std::string default_update_server();
+// Whether the environment (or --server, which sets it) names the server.
+bool server_overridden();
 std::string firmware_list_url(const std::string& server);
 // Nothing for a name that is not a plain file name (a list is untrusted input).
 std::optional<std::string> firmware_file_url(const std::string& server, const std::string& name);

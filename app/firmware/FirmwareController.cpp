@@ -2,10 +2,12 @@
 
 #include <QAction>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMetaObject>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSettings>
 #include <QTableWidget>
 
 #include "app/CommandTable.h"
@@ -33,6 +35,8 @@ constexpr const char* kSuffix = "flsh";
 constexpr int kHeaders[] = {ids::kHardwareHeader, ids::kVersionHeader, ids::kFileNameHeader, ids::kDateHeader,
                             ids::kInfo};
 
+constexpr const char* kServerSetting = "update/server";
+
 }  // namespace
 
 FirmwareController::FirmwareController(Tokno& window, FirmwarePage& page)
@@ -50,6 +54,19 @@ FirmwareController::FirmwareController(Tokno& window, FirmwarePage& page)
     // The bridge outlives every worker: the link controller, made before this object, ends
     // its worker first.
     window_.link().addWorkerSetup([this](Komunikacja& worker) { install_firmware_operations(worker, store_, *bridge_); });
+    page_.serverAddress()->setPlaceholderText(QString::fromStdString(default_update_server()));
+    page_.serverAddress()->setText(QSettings().value(kServerSetting).toString());
+    connect(page_.serverAddress(), &QLineEdit::editingFinished, this, [this] {
+        QSettings().setValue(kServerSetting, page_.serverAddress()->text().trimmed());
+    });
+}
+
+std::string FirmwareController::serverAddress() const
+{
+    const QString chosen = page_.serverAddress()->text().trimmed();
+    if (server_overridden() || chosen.isEmpty())
+        return default_update_server();
+    return chosen.toStdString();
 }
 
 FirmwareController::~FirmwareController() = default;
@@ -93,7 +110,7 @@ void FirmwareController::fetchList()
 {
     window_.link().status(0, Message::key(ids::kReadingFromServer));
     QPointer<FirmwareController> self(this);
-    server_.fetch_list(default_update_server(), [self](const HttpResult& result) {
+    server_.fetch_list(serverAddress(), [self](const HttpResult& result) {
         QMetaObject::invokeMethod(self, [self, result] { if (self) self->listArrived(result); }, Qt::QueuedConnection);
     });
 }
@@ -137,7 +154,7 @@ void FirmwareController::fetchFile(int row)
     }
     window_.link().status(0, Message::key(ids::kLoadingFile).then_text(name));
     QPointer<FirmwareController> self(this);
-    server_.fetch_file(default_update_server(), name, [self](const HttpResult& result) {
+    server_.fetch_file(serverAddress(), name, [self](const HttpResult& result) {
         QMetaObject::invokeMethod(self, [self, result] { if (self) self->fileArrived(result); }, Qt::QueuedConnection);
     });
 }
