@@ -148,7 +148,7 @@ void FirmwareController::fetchFile(int row)
     const std::string name = item ? item->text().toStdString() : std::string();
     if (name.empty())
         return;
-    if (!firmware_file_url(default_update_server(), name)) {
+    if (!firmware_file_url(serverAddress(), name)) {
         log(Message::key(ids::kListNameRefused).then_text(name));
         return;
     }
@@ -168,8 +168,10 @@ void FirmwareController::fileArrived(const HttpResult& result)
     for (const Message& line : load.log)
         log(line);
     const bool accepted = load.file.has_value();
-    if (keep(std::move(load.file)) && accepted)
+    if (keep(std::move(load.file)) && accepted) {
         page_.saveFlash()->show();
+        page_.saveFlash()->setEnabled(true);
+    }
 }
 
 void FirmwareController::saveFile()
