@@ -9,7 +9,7 @@
 
 namespace lumtar {
 
-enum class BoxKind { Error, Information, Warning };
+enum class BoxKind { Error, Information, Warning, Question };
 
 // What the worker and every operation have to say to the user: status texts, gauge, boxes,
 // questions, the connection log and the session's events. Each operation family reports its

@@ -4,22 +4,22 @@
 
 namespace lumtar {
 
-bool OperationQueue::enqueue(std::uint8_t code)
+bool OperationQueue::enqueue(std::uint8_t code, OperationArgument argument)
 {
     std::lock_guard lock(mutex_);
     if (count_ == kCapacity)
         return false;
-    codes_[count_++] = code;
+    entries_[count_++] = QueuedOperation{code, std::move(argument)};
     return true;
 }
 
-std::optional<std::uint8_t> OperationQueue::dequeue()
+std::optional<QueuedOperation> OperationQueue::dequeue()
 {
     std::lock_guard lock(mutex_);
     if (count_ == 0)
         return std::nullopt;
-    const std::uint8_t first = codes_[0];
-    std::copy(codes_.begin() + 1, codes_.begin() + static_cast<std::ptrdiff_t>(count_), codes_.begin());
+    QueuedOperation first = std::move(entries_[0]);
+    std::move(entries_.begin() + 1, entries_.begin() + static_cast<std::ptrdiff_t>(count_), entries_.begin());
     --count_;
     return first;
 }
@@ -33,8 +33,9 @@ void OperationQueue::clear()
 void OperationQueue::remove(std::uint8_t code)
 {
     std::lock_guard lock(mutex_);
-    const auto end = std::remove(codes_.begin(), codes_.begin() + static_cast<std::ptrdiff_t>(count_), code);
-    count_ = static_cast<std::size_t>(end - codes_.begin());
+    const auto end = std::remove_if(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(count_),
+                                    [code](const QueuedOperation& entry) { return entry.code == code; });
+    count_ = static_cast<std::size_t>(end - entries_.begin());
 }
 
 std::size_t OperationQueue::size() const

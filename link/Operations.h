@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "link/OperationQueue.h"
+
 namespace lumtar {
 
 class LinkObserver;
@@ -50,8 +52,8 @@ struct FollowUp {
 class WorkerView {
 public:
     virtual ~WorkerView() = default;
-    // False when the queue was full and the code was dropped.
-    virtual bool enqueue(int code) = 0;
+    // False when the queue was full and the code was dropped. The argument goes with the entry.
+    virtual bool enqueue(int code, OperationArgument argument = {}) = 0;
     virtual void clear_queue() = 0;
     // Drops the queued requests of one operation, leaving the others waiting.
     virtual void drop_queued(int code) = 0;
@@ -70,6 +72,8 @@ struct OperationContext {
     LinkObserver& observer;
     const SessionInfo& session;
     WorkerView& worker;
+    // Taken with the queue entry of the running operation.
+    OperationArgument argument = {};
 
     bool data_call() const { return worker.data_call_mode(); }
     // An outcome the user has to see: a message box, or during a data call a line of the

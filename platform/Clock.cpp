@@ -3,9 +3,18 @@
 #include <sys/prctl.h>
 
 #include <chrono>
+#include <ctime>
 #include <thread>
 
 namespace lumtar {
+
+CalendarTime local_time_now()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+}
 
 std::uint64_t SystemClock::now_ms() const
 {

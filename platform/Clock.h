@@ -14,6 +14,18 @@ public:
     virtual void sleep_ms(std::uint32_t ms) = 0;
 };
 
+// A date and time of the computer's calendar, in local time.
+struct CalendarTime {
+    int year = 2000;
+    int month = 1;  // 1..12
+    int day = 1;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    bool operator==(const CalendarTime&) const = default;
+};
+CalendarTime local_time_now();
+
 // The steady system clock.
 class SystemClock final : public Clock {
 public:

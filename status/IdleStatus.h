@@ -9,8 +9,8 @@ namespace lumtar {
 
 class Primitives;
 
-// Colour of an input lamp on the live view.
-enum class Lamp { Green, Red, Yellow, Unchanged };
+// Colour of a lamp on the live views; Unchanged keeps the colour it had.
+enum class Lamp { Green, Red, Yellow, Lime, Blue, Unchanged };
 
 // The status message a module sends after every answered idle poll, decoded. Its layout
 // depends on the model code.

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 namespace lumtar {
 
 struct IdleStatus;
@@ -21,6 +24,25 @@ public:
     virtual void power_supply_status(const PowerSupplyStatus& status) { (void)status; }
     virtual void camera_status(const CameraStatus& status) { (void)status; }
     virtual void keypad_status(const KeypadStatus& status) { (void)status; }
+
+    // A direct command (operations 1, 10, 12, 13, 24) or a picture fetch (19) has ended;
+    // answered is false when the module did not answer or reported a failure. The status
+    // text has been shown already.
+    virtual void command_ended(int operation, bool answered)
+    {
+        (void)operation;
+        (void)answered;
+    }
+    // The link timer pauses while an SMS is sent: the module is busy for up to 45 s.
+    virtual void link_timer(bool running) { (void)running; }
+    // A complete picture, as the module sent it (a JPEG unless the module is at fault). True
+    // once it is kept in its file: the status text then says it was saved. A sink that could
+    // not keep it says why itself.
+    virtual bool picture_received(const std::vector<std::uint8_t>& picture)
+    {
+        (void)picture;
+        return true;
+    }
 };
 
 }  // namespace lumtar

@@ -63,6 +63,12 @@ QFormLayout* GridPage::addForm(const char* group, int row, int column, int colum
     return form;
 }
 
+void GridPage::addSection(QWidget* section, int row, int column, int columnSpan)
+{
+    section->setParent(layout_->parentWidget());
+    layout_->addWidget(section, row, column, 1, columnSpan);
+}
+
 QGroupBox* GridPage::group(const char* name) const
 {
     return findChild<QGroupBox*>(QString::fromLatin1(name));

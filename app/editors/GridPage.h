@@ -23,6 +23,8 @@ public:
 
     void spread(const ConfigImage& image) override;
     void gather() override;
+    // A part that edits nothing (the module's live status), at a cell of the page's layout.
+    void addSection(QWidget* section, int row, int column, int columnSpan = 1);
 
 protected:
     // A grid named `name` in the group `group`, at a cell of the page's layout. Grids of one

@@ -100,7 +100,7 @@ TEST(EventErase, NotAvailableOverADataCall)
 
     rig.worker.set_data_call_mode(false);
     EXPECT_TRUE(queue_event_erase(rig.worker, rig.observer));
-    EXPECT_EQ(rig.worker.queue().dequeue(), op::kClearEvents);
+    EXPECT_EQ(rig.worker.queue().dequeue(), (QueuedOperation{op::kClearEvents, {}}));
 }
 
 TEST(EventErase, EveryModelButTheFirstKeepsAnEventLog)

@@ -18,7 +18,7 @@ TEST(OperationQueue, FirstInFirstOutAndAFullQueueDropsTheRequest)
     EXPECT_FALSE(queue.enqueue(99));
     EXPECT_EQ(queue.size(), 10u);
     for (std::uint8_t code = 0; code < OperationQueue::kCapacity; ++code)
-        EXPECT_EQ(queue.dequeue(), code);
+        EXPECT_EQ(queue.dequeue(), (QueuedOperation{code, {}}));
     EXPECT_FALSE(queue.dequeue());
 }
 
@@ -30,7 +30,23 @@ TEST(OperationQueue, ClearAndReuse)
     queue.clear();
     EXPECT_TRUE(queue.empty());
     EXPECT_TRUE(queue.enqueue(6));
-    EXPECT_EQ(queue.dequeue(), 6);
+    EXPECT_EQ(queue.dequeue(), (QueuedOperation{6, {}}));
+}
+
+// Each entry keeps the argument it was queued with; removing one operation's entries keeps
+// the others' arguments in place.
+TEST(OperationQueue, EachEntryKeepsItsOwnArgument)
+{
+    OperationQueue queue;
+    queue.enqueue(1, {0x82, {}});
+    queue.enqueue(19, {2, {}});
+    queue.enqueue(1, {0x14, {}});
+    queue.enqueue(13, {0, "test"});
+    queue.remove(19);
+    const QueuedOperation expected[] = {{1, {0x82, {}}}, {1, {0x14, {}}}, {13, {0, "test"}}};
+    for (const QueuedOperation& entry : expected)
+        EXPECT_EQ(queue.dequeue(), entry);
+    EXPECT_TRUE(queue.empty());
 }
 
 // The window fills the queue while the worker empties it: nothing is lost or counted twice.

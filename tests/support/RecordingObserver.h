@@ -55,6 +55,9 @@ struct ObserverRecord {
     std::vector<PowerSupplyStatus> power_supply;
     int camera = 0;
     int keypad = 0;
+    std::vector<std::pair<int, bool>> commands;  // operation, answered
+    std::vector<bool> link_timer_runs;
+    std::vector<std::vector<std::uint8_t>> pictures;
 
     std::vector<int> status_keys() const { return first_keys(statuses); }
     std::vector<int> log_keys() const { return first_keys(log); }
@@ -183,6 +186,16 @@ public:
     }
     void camera_status(const CameraStatus&) override { add([](ObserverRecord& r) { ++r.camera; }); }
     void keypad_status(const KeypadStatus&) override { add([](ObserverRecord& r) { ++r.keypad; }); }
+    void command_ended(int operation, bool answered) override
+    {
+        add([&](ObserverRecord& r) { r.commands.emplace_back(operation, answered); });
+    }
+    void link_timer(bool running) override { add([&](ObserverRecord& r) { r.link_timer_runs.push_back(running); }); }
+    bool picture_received(const std::vector<std::uint8_t>& picture) override
+    {
+        add([&](ObserverRecord& r) { r.pictures.push_back(picture); });
+        return true;
+    }
 
 private:
     template <class F>
