@@ -69,7 +69,12 @@ ECommError::ECommError(std::uint8_t code, std::uint32_t system_error)
 }
 
 ECommError::ECommError(std::uint8_t code, std::uint32_t system_error, std::string device)
-    : code_(code), system_error_(system_error), device_(std::move(device))
+    : ECommError(code, system_error, std::move(device), {})
+{
+}
+
+ECommError::ECommError(std::uint8_t code, std::uint32_t system_error, std::string device, std::string holder)
+    : code_(code), system_error_(system_error), device_(std::move(device)), holder_(std::move(holder))
 {
     what_ = "serial port error " + std::to_string(code_);
     if (!text(code_).empty())
@@ -101,6 +106,8 @@ std::string ECommError::describe() const
         if (!group.empty())
             out += " (the user must belong to the group \"" + group + "\" that owns the device)";
     }
+    if (!holder_.empty())
+        out += " (in use by " + holder_ + ")";
     return out;
 }
 
@@ -137,7 +144,7 @@ void TCommPort::open()
     if (open_)
         return;
     if (const int error = device_->open(name_))
-        throw ECommError(kCannotOpen, static_cast<std::uint32_t>(error), name_);
+        throw ECommError(kCannotOpen, static_cast<std::uint32_t>(error), name_, device_->open_refusal());
     const auto fail = [this](std::uint8_t code, int error) {
         device_->close();
         throw ECommError(code, static_cast<std::uint32_t>(error), name_);

@@ -19,6 +19,8 @@ public:
     ECommError(std::uint8_t code, std::uint32_t system_error);
     // As above, naming the device so that describe() can say which one and who may open it.
     ECommError(std::uint8_t code, std::uint32_t system_error, std::string device);
+    // A port another program holds: `holder` names it ("minicom (process 812)").
+    ECommError(std::uint8_t code, std::uint32_t system_error, std::string device, std::string holder);
 
     std::uint8_t code() const { return code_; }
     std::uint32_t system_error() const { return system_error_; }
@@ -29,11 +31,13 @@ public:
     // The code's text, followed by the system's reason where it helps the user.
     std::string describe() const;
     const std::string& device() const { return device_; }
+    const std::string& holder() const { return holder_; }
 
 private:
     std::uint8_t code_;
     std::uint32_t system_error_;
     std::string device_;
+    std::string holder_;
     std::string what_;
 };
 

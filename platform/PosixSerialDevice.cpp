@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <linux/serial.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -64,19 +65,44 @@ PosixSerialDevice::~PosixSerialDevice()
 
 int PosixSerialDevice::open(const std::string& name)
 {
+    refusal_.clear();
     if (fd_ >= 0)
         return EBUSY;
     const int fd = ::open(name.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    // The port is not shared: a second program opening it fails with EBUSY (root excepted).
+    if (fd < 0) {
+        const int error = errno;
+        if (error == EBUSY) {
+            const auto holder = PortLock::holder_of(name);
+            refusal_ = holder ? PortLock::describe(*holder) : std::string();
+        }
+        return error;
+    }
+    // The port is not shared: a second program opening it fails with EBUSY, except root, whom
+    // the advisory lock and the lock file stop.
     ::ioctl(fd, TIOCEXCL);
+    PortLock::Outcome outcome = PortLock::acquire(name);
+    if (outcome.holder)
+        return refuse(fd, PortLock::describe(*outcome.holder));
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        return refuse(fd, {});
+    lock_ = std::move(outcome.lock);
     fd_ = fd;
     return 0;
 }
 
+int PosixSerialDevice::refuse(int fd, std::string holder)
+{
+    if (fd >= 0) {
+        ::ioctl(fd, TIOCNXCL);
+        ::close(fd);
+    }
+    refusal_ = std::move(holder);
+    return EBUSY;
+}
+
 int PosixSerialDevice::close()
 {
+    lock_.release();
     if (fd_ < 0)
         return 0;
     // Lift the exclusive lock first so the port can be opened again by anyone.

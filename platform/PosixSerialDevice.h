@@ -2,13 +2,15 @@
 
 #include <termios.h>
 
+#include "platform/PortLock.h"
 #include "platform/SerialDevice.h"
 
 namespace lumtar {
 
 // A serial device node (/dev/ttyS0, /dev/ttyUSB0, a pseudo-terminal) driven through termios.
 // The descriptor stays non-blocking; every wait is a poll() bounded by the read and write
-// time-outs, measured on the steady clock.
+// time-outs, measured on the steady clock. An open port has one owner: the descriptor is
+// exclusive and flock()ed, and the port's lock file in the lock folder names this process.
 class PosixSerialDevice final : public SerialDevice {
 public:
     PosixSerialDevice() = default;
@@ -18,6 +20,7 @@ public:
 
     int open(const std::string& name) override;
     int close() override;
+    std::string open_refusal() const override { return refusal_; }
     int query_settings() override;
     int apply_settings(const SerialSettings& settings) override;
     int set_queue_sizes(std::size_t input, std::size_t output) override;
@@ -33,7 +36,11 @@ public:
     void request_low_latency() override;
 
 private:
+    int refuse(int fd, std::string holder);
+
     int fd_ = -1;
+    PortLock lock_;
+    std::string refusal_;
     termios line_{};
     SerialTimeouts timeouts_;
 };

@@ -35,6 +35,8 @@ public:
 
     virtual int open(const std::string& name) = 0;
     virtual int close() = 0;
+    // After open() refused a port in use: who holds it ("minicom (process 812)"), when known.
+    virtual std::string open_refusal() const { return {}; }
     // Reads the driver's current line settings, which apply_settings() then amends.
     virtual int query_settings() { return 0; }
     virtual int apply_settings(const SerialSettings& settings) = 0;

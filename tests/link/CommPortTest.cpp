@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/PortLock.h"
 #include "platform/Pty.h"
 #include "support/SimLine.h"
 #include "support/StuckOutput.h"
@@ -101,6 +102,26 @@ TEST(CommPort, RefusedOpenNamesTheSystemReasonAndTheOwningGroup)
     const group* owner = getgrgid(info.st_gid);
     ASSERT_NE(owner, nullptr);
     EXPECT_NE(described.find("group \"" + std::string(owner->gr_name) + "\""), std::string::npos) << described;
+}
+
+// A port another program holds names that program, so the user knows what to close.
+TEST(CommPort, APortInUseNamesItsHolder)
+{
+    Pty pty;
+    ASSERT_EQ(pty.open(), 0);
+    TCommPort first;
+    TCommPort second;
+    first.set_port_name(pty.slave_path());
+    second.set_port_name(pty.slave_path());
+    first.open();
+    try {
+        second.open();
+        FAIL() << "a second owner was let in";
+    } catch (const ECommError& error) {
+        EXPECT_EQ(error.system_error(), static_cast<std::uint32_t>(EBUSY));
+        if (::access(PortLock::kLockFolder, W_OK) == 0)
+            EXPECT_NE(error.describe().find("(in use by "), std::string::npos) << error.describe();
+    }
 }
 
 TEST(CommPort, ShortBlockReadEndsOnTheIntervalAndMarksTheEnd)
