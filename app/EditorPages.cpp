@@ -89,7 +89,8 @@ void EditorPages::buildPages(const StartupFiles& startup, QSettings& settings)
     gateway_ = addPage(Page::Gateway, new GatewayPage(context));
     gprs_ = addPage(Page::Gprs, new GprsPage(context, settings));
     events_ = addPage(Page::Events, new EventsPage(catalogue_));
-    online_ = addPage(Page::Online, new OnlinePage)->grid();
+    onlinePage_ = addPage(Page::Online, new OnlinePage);
+    online_ = onlinePage_->grid();
     powerSupply_ = addPage(Page::PowerSupply, new PowerSupplyPage(context));
     mms_ = addPage(Page::Camera, new MmsPage(context, startup.mms_operators()));
     keypad_ = addPage(Page::Keypad, new KeypadPage(context));

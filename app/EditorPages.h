@@ -28,6 +28,7 @@ class GprsPage;
 class KeypadPage;
 class MmsPage;
 class OneWirePage;
+class OnlinePage;
 class OptionsPage;
 class Options2Page;
 class OutputsPage;
@@ -110,6 +111,7 @@ public:
     OutputsPage* outputs58() const { return outputs58_; }
     EventsPage* events() const { return events_; }
     QTableWidget* online() const { return online_; }
+    OnlinePage* onlinePage() const { return onlinePage_; }
 
 signals:
     // The user changed a value on one of the pages.
@@ -141,6 +143,7 @@ private:
     OutputsPage* outputs58_ = nullptr;
     EventsPage* events_ = nullptr;
     QTableWidget* online_ = nullptr;
+    OnlinePage* onlinePage_ = nullptr;
 };
 
 }  // namespace lumtar

@@ -47,6 +47,8 @@ Prompter::Icon promptIcon(BoxKind kind)
         return Prompter::Icon::Error;
     case BoxKind::Warning:
         return Prompter::Icon::Warning;
+    case BoxKind::Question:
+        return Prompter::Icon::Question;
     case BoxKind::Information:
         break;
     }
@@ -354,6 +356,12 @@ void LinkController::session_opened(const SessionInfo& info)
     window_.models().moduleDetected(info);
     linkTimer_.start();
     indicator_->start();
+    emit sessionOpened(info);
+}
+
+void LinkController::connection_log(const Message& text)
+{
+    emit connectionLogged(text);
 }
 
 void LinkController::session_ended()

@@ -83,6 +83,7 @@ public:
     void waiting_for_module() override;
     void session_opened(const SessionInfo& info) override;
     void session_ended() override;
+    void connection_log(const Message& text) override;
     void scan_found(const std::string& device) override;
     void scan_ports_listed(const std::vector<std::string>& devices) override;
     void scan_failed() override;
@@ -90,6 +91,10 @@ public:
 signals:
     // A port has been opened (or found by the scan) for a new link.
     void portOpened();
+    // A module's session has opened; the live views take its descriptors from here.
+    void sessionOpened(const SessionInfo& info);
+    // A line of the connection log of a data call.
+    void connectionLogged(const lumtar::Message& text);
 
 private:
     void bindCommands();

@@ -52,6 +52,14 @@ bool Prompter::question(QWidget* parent, Icon icon, const QString& title, const 
     return box.exec() == QMessageBox::Yes;
 }
 
+bool Prompter::retry(QWidget* parent, const QString& title, const QString& text)
+{
+    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Retry | QMessageBox::Cancel, parent);
+    labelButton(box, QMessageBox::Retry, catalogue_, "Retry");
+    labelButton(box, QMessageBox::Cancel, catalogue_, "Cancel");
+    return box.exec() == QMessageBox::Retry;
+}
+
 std::optional<QString> Prompter::text(QWidget* parent, const QString& title, const QString& label,
                                       const QString& initial)
 {

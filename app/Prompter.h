@@ -24,6 +24,8 @@ public:
     virtual void message(QWidget* parent, Icon icon, const QString& title, const QString& text);
     // True for Yes.
     virtual bool question(QWidget* parent, Icon icon, const QString& title, const QString& text);
+    // Retry and Cancel buttons with the error icon; true for Retry.
+    virtual bool retry(QWidget* parent, const QString& title, const QString& text);
     // A one-line text to edit: the accepted text, or nothing when the dialogue was cancelled.
     virtual std::optional<QString> text(QWidget* parent, const QString& title, const QString& label,
                                         const QString& initial);

@@ -25,13 +25,26 @@
 #include "app/StatusPanels.h"
 #include "app/TransferController.h"
 #include "app/events/EventsController.h"
+#include "app/modem/ModemController.h"
 #include "app/firmware/FirmwareController.h"
+#include "app/status/LiveStatusController.h"
 #include "app/TranslationEngine.h"
 #include "app/UiText.h"
 #include "base/Catalogue.h"
 #include "base/MessageKeys.h"
+#include "link/Komunikacja.h"
 
 namespace lumtar {
+
+namespace {
+
+// While a data call stands the window stays: the call is ended with the modem button first.
+bool in_data_call(const LinkController* link)
+{
+    return link && link->worker() && link->worker()->data_call_mode();
+}
+
+}  // namespace
 
 Tokno::Tokno(Catalogue& catalogue, Prompter& prompter, const Options& options, QWidget* parent)
     : QMainWindow(parent,
@@ -63,6 +76,8 @@ Tokno::Tokno(Catalogue& catalogue, Prompter& prompter, const Options& options, Q
     new EventsController(*this, *models_->editors().events());
     new AccessoryController(*this);
     new FirmwareController(*this, *pages_->firmware());
+    new LiveStatusController(*this);
+    new ModemController(*this);
     if (!options.port.isEmpty())
         ports_->preselect(options.port);
     fixClientArea();
@@ -90,7 +105,10 @@ void Tokno::buildFrame()
 void Tokno::bindShellCommands()
 {
     commands_->bind("Wyjcie1", [this] { close(); });
-    commands_->bind("exit", [this] { close(); });
+    commands_->bind("exit", [this] {
+        if (!in_data_call(link_))
+            close();
+    });
     commands_->bind("Oprogramie1", [this] { showAbout(); });
     if (!QStringLiteral(LUMTAR_HOME_PAGE).isEmpty())
         commands_->bind("Info2", [this] { openHomePage(); });
@@ -168,6 +186,10 @@ bool Tokno::mayDiscardChanges()
 
 void Tokno::closeEvent(QCloseEvent* event)
 {
+    if (in_data_call(link_)) {
+        event->ignore();
+        return;
+    }
     document_->gatherEditors();
     const int question = document_->modified() ? ids::kCloseUnsaved : ids::kAreYouSure;
     if (!prompter_.question(this, Prompter::Icon::Question, uiText(catalogue_, ids::kQuestionTitle),

@@ -85,6 +85,8 @@ bool ModuleLink::connect(int wait_seconds)
     if (waited && outcome == Komunikacja::Connect::NoModule)
         observer_.message_box(BoxKind::Error, Message::key(ids::kErrorTitle), Message::key(ids::kNoModule));
     session_open_ = waited && outcome == Komunikacja::Connect::Opened;
+    if (session_open_ && dial_options().requested())
+        return guarded([&] { return dial_remote(*worker_, modem_sink_, call_, kMostSteps); });
     return session_open_;
 }
 
@@ -109,6 +111,11 @@ void ModuleLink::close()
     if (!session_open_)
         return;
     session_open_ = false;
+    // A call still standing is hung up first: the goodbye is for the local module.
+    if (worker_->data_call_mode()) {
+        worker_->enqueue(op::kRemoteDisconnect);
+        guarded([&] { return worker_->run_until_idle(kMostSteps); });
+    }
     say_goodbye(*port_, clock_);
     worker_->finish_session();
 }

@@ -7,6 +7,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cli/DataCall.h"
 #include "link/Komunikacja.h"
 #include "platform/Clock.h"
 #include "status/StatusSink.h"
@@ -31,7 +32,8 @@ public:
     bool open();
     Komunikacja& worker() { return *worker_; }
     // Waits until the module announces itself and opens the session; false after the given
-    // number of seconds (0: wait as long as it takes) or on a serial error.
+    // number of seconds (0: wait as long as it takes) or on a serial error. With --dial the
+    // session then continues over the call, false when the call failed.
     bool connect(int wait_seconds);
     // Queues the codes and runs the worker until it idles again with nothing queued; false when
     // the session broke off on the way.
@@ -55,6 +57,9 @@ private:
     std::shared_ptr<StatusSink> status_;
     SystemClock clock_;
     std::shared_ptr<TCommPort> port_;
+    // The data call's side, when --dial is given; they outlive the worker that uses them.
+    TerminalModemSink modem_sink_;
+    std::shared_ptr<ModemCall> call_ = std::make_shared<ModemCall>();
     std::unique_ptr<Komunikacja> worker_;
     bool session_open_ = false;
     bool failed_ = false;

@@ -57,6 +57,11 @@ void Komunikacja::set_idle_hook(std::shared_ptr<IdleRoundHook> hook)
     idle_hook_ = std::move(hook);
 }
 
+void Komunikacja::set_call_end(std::function<void(Primitives& io, LinkObserver& observer)> call_end)
+{
+    call_end_ = std::move(call_end);
+}
+
 void Komunikacja::start()
 {
     if (thread_.joinable())
@@ -79,11 +84,21 @@ void Komunikacja::stop()
         thread_.join();
 }
 
-bool Komunikacja::enqueue(int code)
+bool Komunikacja::enqueue(int code, OperationArgument argument)
 {
     if (code < 0 || code >= op::kCount)
         return false;
-    return queue_.enqueue(static_cast<std::uint8_t>(code));
+    return queue_.enqueue(static_cast<std::uint8_t>(code), std::move(argument));
+}
+
+bool Komunikacja::take_queued()
+{
+    std::optional<QueuedOperation> next = queue_.dequeue();
+    if (!next)
+        return false;
+    current_ = next->code;
+    current_argument_ = std::move(next->argument);
+    return true;
 }
 
 void Komunikacja::drop_queued(int code)
@@ -105,7 +120,7 @@ Primitives Komunikacja::make_io()
 
 OperationContext Komunikacja::context(Primitives& io)
 {
-    return OperationContext{io, observer_, session_, *this};
+    return OperationContext{io, observer_, session_, *this, current_argument_};
 }
 
 void Komunikacja::report_error(const Message& text)
@@ -163,8 +178,7 @@ Handshake Komunikacja::wait_for_announcement(RawIdentity& identity)
     // A code queued while no module is connected is dropped: sessions start idle. Only the
     // firmware update runs here, also when it is what ended the session.
     if (current_ != op::kFirmwareUpdate)
-        if (std::optional<std::uint8_t> code = queue_.dequeue())
-            current_ = *code;
+        take_queued();
     if (current_ == op::kFirmwareUpdate)
         run_firmware_update();
 
@@ -234,11 +248,11 @@ void Komunikacja::step()
         OperationContext ctx = context(io);
         const FollowUp next = run_operation(current_, ctx);
         current_ = next.operation;
+        current_argument_ = {};
         if (next.queued)
             enqueue(next.operation);
     }
-    if (std::optional<std::uint8_t> code = queue_.dequeue())
-        current_ = *code;
+    take_queued();
 }
 
 FollowUp Komunikacja::run_operation(int code, OperationContext& context)
@@ -260,10 +274,12 @@ bool Komunikacja::session_continues() const
 void Komunikacja::finish_session()
 {
     session_active_.store(false);
-    data_call_.store(false);
+    const bool over_call = data_call_.exchange(false);
     // The session's end is shown even while stopping: its short pause runs on the plain clock.
     try {
         Primitives io(*port_, clock_.base());
+        if (over_call && call_end_)
+            call_end_(io, observer_);
         end_session(io, observer_);
     } catch (...) {
         report_error(unexpected_failure(std::current_exception()));
@@ -289,7 +305,8 @@ bool Komunikacja::run_until_idle(int most_steps)
 {
     for (int i = 0; i < most_steps && session_continues(); ++i) {
         step();
-        if (current_ == op::kIdle && queue_.empty())
+        // Over a data call the remote poll is the idle state.
+        if ((current_ == op::kIdle || current_ == op::kRemoteIdle) && queue_.empty())
             return true;
     }
     return false;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <exception>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -52,6 +53,9 @@ public:
     // The live-status readers of the idle round. Without them the round throws away what the
     // module sent after its answer, so that the next poll starts clean.
     void set_idle_hook(std::shared_ptr<IdleRoundHook> hook);
+    // Runs at the end of a session that stood on a data call, before the observer hears of it:
+    // the call has to be let go of (the modem escaped) whatever ended the session.
+    void set_call_end(std::function<void(Primitives& io, LinkObserver& observer)> call_end);
 
     void start();
     // Asks the worker to stop: a wait ends within a few milliseconds, a running operation is
@@ -66,7 +70,7 @@ public:
     // The thread has ended by itself (a scan that found nothing) or after a stop.
     bool finished() const { return finished_.load(); }
 
-    bool enqueue(int code) override;
+    bool enqueue(int code, OperationArgument argument = {}) override;
     void clear_queue() override { queue_.clear(); }
     void drop_queued(int code) override;
     OperationQueue& queue() { return queue_; }
@@ -104,10 +108,19 @@ public:
     int silence() const { return silence_; }
     int current_operation() const { return current_; }
     const SessionInfo& session() const { return session_; }
+    // Worker thread: a data call reached a remote module, whose model and units the following
+    // operations serve instead of the local module's.
+    void adopt_remote_session(SessionInfo info) { session_ = std::move(info); }
+    // Worker thread: the running operation ends the session (the call has been hung up).
+    void end_session_now() { silence_ = kSilenceLimit; }
+    // The live-status readers of the idle round, null without them (the remote poll uses them).
+    IdleRoundHook* idle_hook() const { return idle_hook_.get(); }
 
 private:
     Primitives make_io();
     OperationContext context(Primitives& io);
+    // Makes the next queued entry, when there is one, the current operation.
+    bool take_queued();
     void idle_round(Primitives& io);
     void report_error(const Message& text);
     Handshake wait_for_announcement(RawIdentity& identity);
@@ -124,6 +137,7 @@ private:
     std::unique_ptr<PortScan> scan_;
     OperationTable operations_;
     std::shared_ptr<IdleRoundHook> idle_hook_;
+    std::function<void(Primitives& io, LinkObserver& observer)> call_end_;
     OperationQueue queue_;
     std::atomic<bool> finished_{false};
     std::atomic<bool> session_active_{false};
@@ -132,6 +146,7 @@ private:
     // Worker-thread state.
     SessionInfo session_;
     int current_ = op::kIdle;
+    OperationArgument current_argument_;
     int silence_ = 0;
     int idle_rounds_ = 0;
     bool cable_problem_shown_ = false;

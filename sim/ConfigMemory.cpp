@@ -88,6 +88,9 @@ void ConfigMemory::store(SimModule& module, const Bytes& received, std::uint64_t
         checksum ^= 0x5A5A;
     }
     module.send({static_cast<std::uint8_t>(checksum & 0xFF), static_cast<std::uint8_t>(checksum >> 8)}, now_ms);
+    // Over a data call the program answers with its own checksum; "W" closes the write.
+    if (module.data_call())
+        module.expect(2, [&module](const Bytes&, std::uint64_t at) { module.acknowledge('W', {}, at); });
     if (on_write)
         on_write(image_);
 }
@@ -98,7 +101,8 @@ void ConfigMemory::request_read(SimModule& module, std::uint64_t now_ms)
         return;
     const std::uint64_t at = now_ms + faults_.acknowledge_delay_ms;
     module.acknowledge('R', {}, at);
-    if (block_form(options_.model)) {
+    // Over a data call the access code was checked when the call was set up.
+    if (block_form(options_.model) || module.data_call()) {
         send_image(module, at);
         return;
     }

@@ -27,6 +27,7 @@ struct MemoryFaults {
 // module's command table:
 //   "w" -> "W", then the image of the model's length -> its CRC-16/XMODEM, low byte first;
 //   "r" -> "R", then (stream models) 4 password bytes -> "O" and the image, or a refusal;
+//          over a data call the image at once;
 //          (block models 0 and 1) the image at once;
 //   "_" -> "-", then selector 0xAB/0xBA, "h", 0x02 and 616 bytes -> "O" (display fitted);
 //   "&" and display byte 0x02/0x03 -> "O" and the display's 616 bytes (display fitted).

@@ -122,8 +122,10 @@ Bytes gsm_status(const SimOptions& options, std::uint32_t poll)
     return out;
 }
 
-Bytes power_supply_status(std::uint32_t poll)
+Bytes power_supply_status(const SimOptions& options, std::uint32_t poll)
 {
+    if (options.power_supply_absent_after && poll >= *options.power_supply_absent_after)
+        return Bytes{0, 0, 0, 0};
     // Present; mains back-up time 5 min, both outputs on; no failures; remote control idle.
     return Bytes{1, static_cast<std::uint8_t>(0x31 | (poll % 2 == 0 ? 0x00 : 0x20)), 0, 0};
 }

@@ -17,7 +17,7 @@ Bytes opening_bytes(const SimOptions& options);
 // so that the values change from one poll to the next.
 Bytes status_message(const SimOptions& options, std::uint32_t poll);     // after "T"
 Bytes gsm_status(const SimOptions& options, std::uint32_t poll);         // after "P"
-Bytes power_supply_status(std::uint32_t poll);                           // after "H"
+Bytes power_supply_status(const SimOptions& options, std::uint32_t poll);  // after "H"
 Bytes camera_status(const SimOptions& options, std::uint32_t poll);      // after "%"
 Bytes keypad_status(const SimOptions& options, std::uint32_t poll);      // after "?"
 Bytes phone_firmware(const SimOptions& options);                         // after "#"

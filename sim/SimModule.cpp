@@ -39,7 +39,7 @@ void SimModule::register_session_commands()
     on_command('p', [this](std::uint64_t now) { acknowledge('P', gsm_status(options_, polls_), now); });
     on_command('h', [this](std::uint64_t now) {
         if (options_.power_supply_unit)
-            acknowledge('H', power_supply_status(polls_), now);
+            acknowledge('H', power_supply_status(options_, polls_), now);
     });
     on_command('%', [this](std::uint64_t now) { acknowledge('%', camera_status(options_, polls_), now); });
     on_command('?', [this](std::uint64_t now) { acknowledge('?', keypad_status(options_, polls_), now); });
@@ -108,8 +108,39 @@ void SimModule::hear_announcement_reply(std::uint8_t byte, std::uint64_t now_ms)
     send(opening_bytes(options_), now_ms + kOpeningDelayMs);
 }
 
+void SimModule::set_data_call(bool on)
+{
+    data_call_ = on;
+    first_byte_.reset();
+}
+
+bool SimModule::take_second_byte(std::uint8_t byte, std::uint64_t now_ms)
+{
+    static constexpr std::array<std::pair<std::uint8_t, std::uint8_t>, 5> kDataCallCommands = {{
+        {'t', 'i'}, {'r', 'e'}, {'w', 'r'}, {'v', 'e'}, {'s', 'k'},
+    }};
+    if (first_byte_) {
+        const std::uint8_t first = *first_byte_;
+        first_byte_.reset();
+        const bool paired = std::ranges::find(kDataCallCommands, std::pair{first, byte}) != kDataCallCommands.end();
+        const auto command = commands_.find(first);
+        if (paired && command != commands_.end())
+            command->second(now_ms);
+        return true;
+    }
+    if (std::ranges::find(kDataCallCommands, byte, &std::pair<std::uint8_t, std::uint8_t>::first) ==
+        kDataCallCommands.end())
+        return false;
+    first_byte_ = byte;
+    return true;
+}
+
 void SimModule::dispatch(std::uint8_t byte, std::uint64_t now_ms)
 {
+    if (tap_ && tap_(byte, now_ms))
+        return;
+    if (!pending_ && data_call_ && take_second_byte(byte, now_ms))
+        return;
     if (pending_) {
         pending_->bytes.push_back(byte);
         if (pending_->bytes.size() == pending_->count) {
@@ -149,11 +180,12 @@ void SimModule::end_session(std::uint64_t now_ms)
 
 void SimModule::advance(std::uint64_t now_ms)
 {
-    if (state_ == State::Session && now_ms > last_input_ms_ + options_.session_idle_timeout_ms) {
+    const std::uint64_t idle_from = std::max(last_input_ms_, busy_until_ms_);
+    if (state_ == State::Session && now_ms > idle_from + options_.session_idle_timeout_ms) {
         // The program has gone away without ending the session: wait for the next one.
         state_ = State::Announcing;
         pending_.reset();
-        next_announce_ms_ = last_input_ms_ + options_.session_idle_timeout_ms;
+        next_announce_ms_ = idle_from + options_.session_idle_timeout_ms;
     }
     if (state_ == State::Paused && now_ms >= next_announce_ms_)
         state_ = State::Announcing;
@@ -268,7 +300,7 @@ std::optional<std::uint64_t> SimModule::next_event_ms() const
     if ((state_ == State::Announcing || state_ == State::Paused) && options_.announce_period_ms != 0)
         consider(next_announce_ms_);
     if (state_ == State::Session)
-        consider(last_input_ms_ + options_.session_idle_timeout_ms + 1);
+        consider(std::max(last_input_ms_, busy_until_ms_) + options_.session_idle_timeout_ms + 1);
     return next;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -31,6 +32,8 @@ public:
 
     using Handler = std::function<void(std::uint64_t now_ms)>;
     using ArgumentHandler = std::function<void(const Bytes& arguments, std::uint64_t now_ms)>;
+    // Sees every session byte first; true when it took the byte (a modem in command mode).
+    using Tap = std::function<bool(std::uint8_t byte, std::uint64_t now_ms)>;
 
     // Line timing: a reply starts this long after its command; each byte takes this long
     // (unless the options set a wire rate).
@@ -73,8 +76,17 @@ public:
     void acknowledge(std::uint8_t ack, const Bytes& payload, std::uint64_t now_ms);
     // Bytes sent as they are, after whatever is already queued.
     void send(const Bytes& bytes, std::uint64_t now_ms);
+    // The module is busy with a job of its own (an SMS on its way) until then: the session
+    // does not time out meanwhile.
+    void busy_until(std::uint64_t ms) { busy_until_ms_ = std::max(busy_until_ms_, ms); }
     // Bytes that all arrive at the given time, regardless of the queue (line tests).
     void inject(std::string_view bytes, std::uint64_t at_ms);
+    // The module plays a modem: session bytes go to the tap before the command table.
+    void set_tap(Tap tap) { tap_ = std::move(tap); }
+    // Over a data call a command takes its second byte ("t" "i", "r" "e", "w" "r", "v" "e",
+    // "s" "k"); a first byte with any other second one is dropped.
+    void set_data_call(bool on);
+    bool data_call() const { return data_call_; }
 
 private:
     struct Output {
@@ -90,6 +102,8 @@ private:
     void register_session_commands();
     void hear_announcement_reply(std::uint8_t byte, std::uint64_t now_ms);
     void dispatch(std::uint8_t byte, std::uint64_t now_ms);
+    // True when a data-call command took the byte (or is still waiting for its second one).
+    bool take_second_byte(std::uint8_t byte, std::uint64_t now_ms);
     void answer_poll(std::uint64_t now_ms);
     void end_session(std::uint64_t now_ms);
     void announce_due(std::uint64_t now_ms);
@@ -110,10 +124,14 @@ private:
     std::uint64_t input_free_ns_ = 0;  // the same for the program's bytes, at a wire rate
     std::uint64_t next_announce_ms_ = 0;
     std::uint64_t last_input_ms_ = 0;
+    std::uint64_t busy_until_ms_ = 0;
     std::uint32_t polls_ = 0;
     std::uint32_t announcements_ = 0;
     std::uint32_t garbage_counter_ = 0;
     Bytes reply_window_;
+    Tap tap_;
+    bool data_call_ = false;
+    std::optional<std::uint8_t> first_byte_;  // of a data-call command, waiting for its second
     Bytes received_;
 };
 

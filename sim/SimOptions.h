@@ -17,6 +17,8 @@ struct SimOptions {
     bool ps_variant = false;
     bool expander = false;
     bool power_supply_unit = false;
+    // The connected unit answers this many of its polls, then reports itself absent.
+    std::optional<std::uint32_t> power_supply_absent_after;
     // Descriptor of a connected power-supply unit: versions 1.2 / 1.0, channel modes valid,
     // channel 1 MONO for 30 s, channel 2 BI.
     std::array<std::uint8_t, 11> power_supply_descriptor{'1', '2', '1', '0', 1, 2, 30, 0, 3, 0, 0};

@@ -14,9 +14,11 @@
 #include "platform/Pty.h"
 #include "sim/BootRunner.h"
 #include "sim/Bootloader.h"
+#include "sim/DirectReplies.h"
 #include "sim/EventOptions.h"
 #include "sim/MemoryOptions.h"
 #include "sim/PtyRunner.h"
+#include "sim/SimModem.h"
 #include "sim/SimModule.h"
 
 namespace {
@@ -119,6 +121,8 @@ int main(int argc, char** argv)
     app.add_flag("--ps", options.ps_variant, "The -PS variant");
     app.add_flag("--expander", options.expander, "Input expander fitted");
     app.add_flag("--psu", options.power_supply_unit, "Power-supply unit connected");
+    app.add_option("--psu-absent-after", options.power_supply_absent_after,
+                   "Fault: the power-supply unit answers N of its polls, then reports itself absent");
     app.add_flag("--ext-module", options.extensions[0], "Model 5: external (camera) module present");
     app.add_flag("--keypad1", options.extensions[1], "Model 5: keypad display 1 present");
     app.add_flag("--keypad2", options.extensions[2], "Model 5: keypad display 2 present");
@@ -140,6 +144,10 @@ int main(int argc, char** argv)
     sim::add_memory_options(app, memory_setup);
     sim::EventSetup event_setup;
     sim::add_event_options(app, event_setup);
+    sim::DirectSetup direct_setup;
+    sim::add_direct_options(app, direct_setup);
+    sim::ModemSetup modem_setup;
+    sim::add_modem_options(app, modem_setup);
     BootSetup boot_setup;
     add_boot_options(app, boot_setup);
     try {
@@ -171,6 +179,14 @@ int main(int argc, char** argv)
     sim::SimModule module(options, sim::steady_now_ms());
     const auto memory = sim::attach_memory(module, options, memory_setup);
     const auto events = sim::attach_events(module, options, event_setup);
+    sim::DirectCommands direct(direct_setup);
+    direct.attach(module);
+    if (!direct_setup.log_file.empty())
+        direct.on_done = [&direct_setup](const std::string& line) {
+            std::ofstream(direct_setup.log_file, std::ios::app) << line << '\n';
+        };
+    sim::SimModem modem(options, modem_setup);
+    modem.attach(module);
     sim::PtyRunner runner(module, pty);
     const int error = runner.run([] { return g_stop != 0; });
 

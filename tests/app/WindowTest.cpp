@@ -141,7 +141,8 @@ private slots:
         QVERIFY(window_->commands().bind("Pomoc", [] {}));
         QVERIFY(command("Pomoc")->isEnabled());
         QVERIFY(!window_->commands().bind("Pomoc", [] {}));
-        QVERIFY(window_->commands().bind("air", [] {}));
+        // The modem button is bound already and waits for a session.
+        QVERIFY(!window_->commands().bind("air", [] {}));
         QVERIFY(!command("air")->isEnabled());
     }
 

@@ -23,12 +23,13 @@ const std::map<std::string, std::set<std::string>>& allowed()
         {"link", {"base", "platform"}},
         {"config", {"base", "platform"}},
         {"transfer", {"link", "config", "base", "platform"}},
-        {"status", {"link", "base", "platform"}},
+        {"status", {"link", "config", "base", "platform"}},
         {"events", {"link", "config", "base", "platform"}},
         {"firmware", {"link", "config", "base", "platform"}},
+        {"modem", {"link", "base", "platform"}},
         {"sim", {"platform"}},
-        {"cli", {"transfer", "status", "events", "firmware", "link", "config", "base", "platform"}},
-        {"app", {"transfer", "status", "events", "firmware", "link", "config", "base", "platform"}},
+        {"cli", {"transfer", "status", "events", "modem", "firmware", "link", "config", "base", "platform"}},
+        {"app", {"transfer", "status", "events", "modem", "firmware", "link", "config", "base", "platform"}},
     };
     return table;
 }
