@@ -105,7 +105,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(image().record(BlockId::Keypad, 1).text(fields::keypad::name), std::string("Klawiatura 2"),
                                   kTransferTimeoutMs);
         QCOMPARE(image().record(BlockId::Keypad, 0).text(fields::keypad::name), std::string("Klawiatura 1"));
-        QCOMPARE(panel(0), text(kRead));
+        // The second display's settings arrive just before the read's closing status text.
+        QTRY_COMPARE_WITH_TIMEOUT(panel(0), text(kRead), kTransferTimeoutMs);
         QCOMPARE(prompter_->timesTold(text(kInfoTitle), text(kReadBox)), 1);
 
         image().record(BlockId::Keypad, 0).bytes()[100] = 0x5A;
