@@ -35,15 +35,13 @@ bool talks_to_module(CLI::App& command)
 
 // The option's value is stored only once the whole line is parsed; that it was given is known
 // as soon as it was read.
-void refuse_over_call(CLI::App& command, const CLI::Option& dial, Context& context)
+// The command's own callback keeps its options alive, so it is left in place: the parse stops
+// here instead, and main() tells the refusal.
+void refuse_over_call(CLI::App& command, const CLI::Option& dial)
 {
-    command.preparse_callback([&command, &dial, &context](std::size_t) {
-        if (dial.count() == 0)
-            return;
-        command.callback([&context] {
-            std::cerr << context.catalogue.text(ids::kNotAvailable) << '\n';
-            context.exit_code = kBadUsage;
-        });
+    command.preparse_callback([&dial](std::size_t) {
+        if (dial.count() != 0)
+            throw RefusedOverCall();
     });
 }
 
@@ -64,11 +62,11 @@ const CommandRegistration options_registration{0, [](CLI::App& app, Context& con
     app.get_option("--dial")->needs(app.get_option("--code"));
 }};
 
-const CommandRegistration refusal_registration{10'000, [](CLI::App& app, Context& context) {
+const CommandRegistration refusal_registration{10'000, [](CLI::App& app, Context&) {
     const CLI::Option& dial = *app.get_option("--dial");
     for (CLI::App* command : app.get_subcommands([](CLI::App*) { return true; }))
         if (talks_to_module(*command) && std::ranges::find(kOverCall, command->get_name()) == kOverCall.end())
-            refuse_over_call(*command, dial, context);
+            refuse_over_call(*command, dial);
 }};
 
 }  // namespace

@@ -26,6 +26,10 @@ struct DialOptions {
 
 const DialOptions& dial_options();
 
+// Thrown while the command line is read when --dial comes with a command that needs the cable;
+// nothing has been opened or dialled then.
+struct RefusedOverCall {};
+
 // The terminal's side of the dialogue: the SIM PIN from --sim-pin or typed on a terminal
 // (none without either), and Retry for every "ERROR" (the dialogue bounds the attempts).
 class TerminalModemSink final : public ModemSink {

@@ -121,7 +121,8 @@ CLI::App* direct_command(CLI::App& app, Context& context, const char* name, cons
     auto* command = app.add_subcommand(name, description);
     add_port_option(*command, options->port);
     add_wait_option(*command, options->wait_seconds)->capture_default_str();
-    command->callback([&context, run = std::move(run)] { context.exit_code = run(); });
+    // The callback keeps the options alive: the command line stores into them while it is read.
+    command->callback([&context, options, run = std::move(run)] { context.exit_code = run(); });
     return command;
 }
 

@@ -4,6 +4,8 @@
 
 #include "base/DataFiles.h"
 #include "cli/Command.h"
+#include "cli/DataCall.h"
+#include "base/MessageKeys.h"
 
 namespace lumtar::cli {
 
@@ -58,6 +60,13 @@ int main(int argc, char** argv)
 
     try {
         app.parse(argc, argv);
+    } catch (const cli::RefusedOverCall&) {
+        // The options were not stored yet: the language as given, else the stored one.
+        const CLI::Option* lang = app.get_option("--lang");
+        const int chosen = lang->count() != 0 ? lang->as<int>() : stored_language(LUMTAR_DATA_DIR).value_or(1);
+        context.catalogue.set_language(chosen);
+        std::cerr << context.catalogue.text(ids::kNotAvailable) << '\n';
+        return cli::kBadUsage;
     } catch (const CLI::ParseError& e) {
         const int code = app.exit(e);
         return e.get_exit_code() == 0 ? code : cli::kBadUsage;
