@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string_view>
 
@@ -30,6 +31,24 @@ std::optional<pid_t> read_owner(const std::string& path)
 bool process_alive(pid_t pid)
 {
     return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+// Whether the process has the device open. A lock file outlives a process that crashed, and its
+// number may since belong to another program: only one holding the device holds the lock. When
+// the process's descriptors cannot be read, its lock file is believed.
+bool holds_device(pid_t pid, const std::string& device)
+{
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::weakly_canonical(device, error);
+    std::filesystem::directory_iterator descriptors("/proc/" + std::to_string(pid) + "/fd", error);
+    if (error)
+        return true;
+    for (const auto& entry : descriptors) {
+        std::error_code unreadable;
+        if (std::filesystem::read_symlink(entry.path(), unreadable) == target && !unreadable)
+            return true;
+    }
+    return false;
 }
 
 bool write_owner(int fd)
@@ -99,7 +118,7 @@ std::string PortLock::describe(const Holder& holder)
 std::optional<PortLock::Holder> PortLock::holder_of(const std::string& device, const std::string& folder)
 {
     const std::optional<pid_t> owner = read_owner(folder + "/" + file_name(device));
-    if (!owner || !process_alive(*owner))
+    if (!owner || !process_alive(*owner) || !holds_device(*owner, device))
         return std::nullopt;
     return Holder{*owner, program_of(*owner)};
 }

@@ -8,7 +8,8 @@ namespace lumtar {
 
 // The serial world's lock of a port: a file named after the device in the lock folder holding
 // the owner's process number (ten characters and a line feed), so that two programs never talk
-// on one line at once, root included. A lock whose process is gone is stale and taken over.
+// on one line at once, root included. A lock whose process is gone, or no longer has the device
+// open, is stale and taken over.
 class PortLock {
 public:
     static constexpr const char* kLockFolder = "/run/lock";

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -63,7 +64,12 @@ TEST(PortLockNames, FollowTheDeviceName)
 
 TEST_F(LockFolder, OneOwnerNamedInTheFileUntilReleased)
 {
-    const std::string device = "/dev/ttyS4";
+    // The owner has the device open, as a program talking on the line does.
+    Pty pty;
+    ASSERT_EQ(pty.open(), 0);
+    const std::string device = pty.slave_path();
+    const int line = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(line, 0);
     PortLock::Outcome first = PortLock::acquire(device, folder());
     ASSERT_TRUE(first.lock.taken());
     EXPECT_FALSE(first.holder);
@@ -82,12 +88,15 @@ TEST_F(LockFolder, OneOwnerNamedInTheFileUntilReleased)
     first.lock.release();
     EXPECT_FALSE(fs::exists(file(device)));
     EXPECT_TRUE(PortLock::acquire(device, folder()).lock.taken());
+    ::close(line);
 }
 
 TEST_F(LockFolder, StaleOrUnreadableLocksAreTakenOver)
 {
     const std::string device = "/dev/ttyS5";
-    for (const std::string& content : {std::to_string(finished_process()) + "\n", std::string("garbage"), std::string()}) {
+    // A process gone, a live one (this) that does not have the device open, no number at all.
+    for (const std::string& content : {std::to_string(finished_process()) + "\n", std::to_string(::getpid()) + "\n",
+                                       std::string("garbage"), std::string()}) {
         SCOPED_TRACE(content);
         write(device, content);
         const PortLock::Outcome outcome = PortLock::acquire(device, folder());
