@@ -16,4 +16,8 @@ ctest --test-dir "$top/build" --output-on-failure -j "$(nproc)"
 echo "== core and command line with sanitizers"
 "$top/scripts/build.sh" "$top/build-asan" -DCMAKE_BUILD_TYPE=Debug -DLUMTAR_GUI=OFF \
   -DLUMTAR_SANITIZE=ON -DLUMTAR_BENCH=OFF
-ctest --test-dir "$top/build-asan" --output-on-failure -j "$(nproc)"
+# The end-to-end runs answer the simulator's announcement within its real-time window over a
+# pseudo-terminal; a sanitized program and simulator are too slow for that window, so those runs
+# belong to the full build above. Everything else runs here as well.
+e2e='^(DataCallE2E|DirectCommandsE2E|EventsE2E|FirmwareE2E|InfoCommand|MonitorCommand|ReadWriteE2E|SetCommand|SimProgram|StatusCommandE2E)\.'
+ctest --test-dir "$top/build-asan" --output-on-failure -j "$(nproc)" -E "$e2e"
