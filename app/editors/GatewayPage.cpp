@@ -16,31 +16,15 @@
 
 namespace lumtar {
 
-namespace {
-
-template <typename Member>
-auto member(Member GatewayValues::*field)
-{
-    return [field](GatewayValues& values) -> Member& { return values.*field; };
-}
-
-}  // namespace
-
 GatewayPage::GatewayPage(EditorContext& context, QWidget* parent)
     : GridPage("bramkatab", parent),
       context_(context),
       form_(new ValueForm<GatewayValues>([this] { return spread_gateway(context_.image()); },
                                          [this](const GatewayValues& values) { gather_gateway(context_.image(), values); },
                                          this)),
-      model_(new Model({[] { return kGatewayOutputPhones; },
-                        [this](int phone) {
-                            return PhoneCell{spread_gateway(context_.image()).output_phones[static_cast<std::size_t>(phone)]};
-                        },
-                        [this](int phone, const PhoneCell& cell) {
-                            GatewayValues values = spread_gateway(context_.image());
-                            values.output_phones[static_cast<std::size_t>(phone)] = cell.number;
-                            gather_gateway(context_.image(), values);
-                        }},
+      model_(new Model(valueSlots<GatewayValues>(
+                           kGatewayOutputPhones, [this] { return spread_gateway(context_.image()); },
+                           [this](const GatewayValues& values) { gather_gateway(context_.image(), values); }),
                        Qt::Vertical))
 {
     QFormLayout* form = addForm("gb_bramka", 0, 0);
@@ -106,8 +90,7 @@ void GatewayPage::setFields()
         outgoing_->addItems(context_.headers("wychodzace", "Items"));
         outgoing_->setCurrentIndex(current);
     });
-    model_->setFields({textField(&PhoneCell::number, CellFormat{.kind = CellKind::Text,
-                                                               .maxLength = static_cast<int>(kGatewayPhoneCharacters)})});
+    model_->setFields({slotTextField(&GatewayValues::output_phones, kGatewayPhoneCharacters)});
     model_->setHeaders(context_.headers("outphones", "Columns"));
 }
 

@@ -32,10 +32,7 @@ public:
     GridView* outputPhones() const { return phones_; }
 
 private:
-    struct PhoneCell {
-        std::string number;
-    };
-    using Model = RecordGridModel<PhoneCell>;
+    using Model = RecordGridModel<ValueSlot<GatewayValues>>;
     QSlider* addGain(QFormLayout* form, const char* name, int GatewayValues::*field, QLabel*& value);
     void setFields();
 

@@ -2,6 +2,8 @@
 
 #include <QVariant>
 
+#include <array>
+#include <string>
 #include <vector>
 
 #include "app/editors/EditorContext.h"
@@ -65,6 +67,21 @@ GridField<Row> textField(std::string Row::*member, CellFormat format)
     return {[format](int) { return format; },
             [member](const Row& row, int) { return QVariant(EditorContext::fromImage(row.*member)); },
             [member](Row& row, const QVariant& value) { row.*member = EditorContext::toImage(value.toString()); }};
+}
+
+// A text cell over the slot's element of an array of texts of the value struct, with a length
+// limit.
+template <typename Values, std::size_t N>
+GridField<ValueSlot<Values>> slotTextField(std::array<std::string, N> Values::*texts, std::size_t characters)
+{
+    using Slot = ValueSlot<Values>;
+    return {[characters](int) { return CellFormat{.kind = CellKind::Text, .maxLength = static_cast<int>(characters)}; },
+            [texts](const Slot& slot, int) {
+                return QVariant(EditorContext::fromImage((slot.values.*texts)[static_cast<std::size_t>(slot.index)]));
+            },
+            [texts](Slot& slot, const QVariant& value) {
+                (slot.values.*texts)[static_cast<std::size_t>(slot.index)] = EditorContext::toImage(value.toString());
+            }};
 }
 
 // The record's number, from 1.

@@ -107,8 +107,8 @@ KeypadPage::KeypadPage(EditorContext& context, QWidget* parent)
 
 GridRecords<Slot> KeypadPage::slotRecords(int count)
 {
-    return {[count] { return count; }, [this](int index) { return Slot{spread_keypad(context_.image()), index}; },
-            [this](int, const Slot& slot) { gather_keypad(context_.image(), slot.values); }};
+    return valueSlots<KeypadValues>(count, [this] { return spread_keypad(context_.image()); },
+                                    [this](const KeypadValues& values) { gather_keypad(context_.image(), values); });
 }
 
 void KeypadPage::relabel()

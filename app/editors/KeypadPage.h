@@ -26,12 +26,8 @@ public:
     QPushButton* saveButton() const { return save_; }
     QPushButton* readButton() const { return read_; }
 
-    // A panel of the option, chime and light grids, or a row of the name grid: each a window
-    // on the one KeypadValues of the image.
-    struct Slot {
-        KeypadValues values;
-        int index = 0;
-    };
+    // A panel of the option, chime and light grids, or a row of the name grid.
+    using Slot = ValueSlot<KeypadValues>;
 
 signals:
     void saveRequested();

@@ -19,12 +19,6 @@ namespace lumtar {
 
 namespace {
 
-template <typename Member>
-auto member(Member MmsValues::*field)
-{
-    return [field](MmsValues& values) -> Member& { return values.*field; };
-}
-
 // A check box column over element `column` of an array member of the slot's channel.
 template <std::size_t N>
 GridField<MmsPage::Slot> maskField(std::array<std::array<bool, N>, kMmsChannels> MmsValues::*masks, std::size_t column)
@@ -35,19 +29,6 @@ GridField<MmsPage::Slot> maskField(std::array<std::array<bool, N>, kMmsChannels>
             },
             [masks, column](MmsPage::Slot& slot, const QVariant& value) {
                 (slot.values.*masks)[static_cast<std::size_t>(slot.index)][column] = value.toBool();
-            }};
-}
-
-// A text column over element `slot.index` of an array of texts.
-template <std::size_t N>
-GridField<MmsPage::Slot> textsField(std::array<std::string, N> MmsValues::*texts, std::size_t characters)
-{
-    return {[characters](int) { return CellFormat{.kind = CellKind::Text, .maxLength = static_cast<int>(characters)}; },
-            [texts](const MmsPage::Slot& slot, int) {
-                return QVariant(EditorContext::fromImage((slot.values.*texts)[static_cast<std::size_t>(slot.index)]));
-            },
-            [texts](MmsPage::Slot& slot, const QVariant& value) {
-                (slot.values.*texts)[static_cast<std::size_t>(slot.index)] = EditorContext::toImage(value.toString());
             }};
 }
 
@@ -122,8 +103,8 @@ void MmsPage::buildProviders(QFormLayout* form)
 
 GridRecords<MmsPage::Slot> MmsPage::slotRecords(int count)
 {
-    return {[count] { return count; }, [this](int index) { return Slot{spreadValues(), index}; },
-            [this](int, const Slot& slot) { gatherValues(slot.values); }};
+    return valueSlots<MmsValues>(count, [this] { return spreadValues(); },
+                                 [this](const MmsValues& values) { gatherValues(values); });
 }
 
 MmsValues MmsPage::spreadValues() const
@@ -179,9 +160,9 @@ void MmsPage::setFields()
     sendModel_->setFields(std::move(send));
     sendModel_->setHeaders(context_.headers("mms_send", "Columns"), context_.headers("mms_act", "Rows"));
 
-    headlineModel_->setFields({textsField(&MmsValues::headlines, kMmsHeadlineCharacters)});
+    headlineModel_->setFields({slotTextField(&MmsValues::headlines, kMmsHeadlineCharacters)});
     headlineModel_->setHeaders(context_.headers("mms_head", "Columns"), context_.headers("mms_act", "Rows"));
-    emailModel_->setFields({textsField(&MmsValues::emails, kMmsEmailCharacters)});
+    emailModel_->setFields({slotTextField(&MmsValues::emails, kMmsEmailCharacters)});
     emailModel_->setHeaders(context_.headers("mms_email", "Columns"), context_.headers("mms_email", "Rows"));
 
     GridField<Slot> time{[](int) {

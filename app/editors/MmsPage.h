@@ -35,11 +35,8 @@ public:
     QButtonGroup* providers() const { return providers_; }
 
     // One channel of the masks and headline grids, one row of the e-mail grid, one picture of
-    // the sequence grid: each a window on the one MmsValues of the image.
-    struct Slot {
-        MmsValues values;
-        int index = 0;
-    };
+    // the sequence grid.
+    using Slot = ValueSlot<MmsValues>;
 
 private:
     using Model = RecordGridModel<Slot>;

@@ -18,12 +18,6 @@ namespace {
 
 constexpr int kFailureRow = static_cast<int>(OneWireRow::Failure);
 
-template <typename Member>
-auto member(Member OneWireValues::*field)
-{
-    return [field](OneWireValues& values) -> Member& { return values.*field; };
-}
-
 }  // namespace
 
 OneWirePage::OneWirePage(EditorContext& context, QWidget* parent)

@@ -42,9 +42,9 @@ Options2Page::Options2Page(EditorContext& context, QWidget* parent)
 {
     QFormLayout* options = addForm("gb_opcje2", 0, 0);
     addRow(options, form_->check(checkBox("sabotaz24h"),
-                                 [](OptionValues& values) -> bool& { return values.tamper_as_24h; }));
+                                 member(&OptionValues::tamper_as_24h)));
     addRow(options, form_->check(checkBox("sabotazpanelsms"),
-                                 [](OptionValues& values) -> bool& { return values.keypad_tamper_sms; }));
+                                 member(&OptionValues::keypad_tamper_sms)));
     connect(form_, &FormBindings::edited, this, &EditorPage::edited);
     timers_ = addGrid("gb_timery", "timery", model_, 1, 0);
     setFields();

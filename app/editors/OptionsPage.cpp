@@ -24,12 +24,6 @@ namespace {
 // The modem password: four letters or digits, the first in upper case.
 constexpr const char* kModemPasswordMask = ">N!NNN;_";
 
-template <typename Member>
-auto member(Member OptionValues::*field)
-{
-    return [field](OptionValues& values) -> Member& { return values.*field; };
-}
-
 }  // namespace
 
 OptionsPage::OptionsPage(EditorContext& context, QWidget* parent)

@@ -19,15 +19,9 @@ PowerSupplyPage::PowerSupplyPage(EditorContext& context, QWidget* parent)
       form_(new ValueForm<PowerSupplyValues>(
           [this] { return spread_power_supply(context_.image()); },
           [this](const PowerSupplyValues& values) { gather_power_supply(context_.image(), values); }, this)),
-      model_(new Model({[] { return kPsuMessages; },
-                        [this](int message) {
-                            return MessageCell{spread_power_supply(context_.image()).texts[static_cast<std::size_t>(message)]};
-                        },
-                        [this](int message, const MessageCell& cell) {
-                            PowerSupplyValues values = spread_power_supply(context_.image());
-                            values.texts[static_cast<std::size_t>(message)] = cell.text;
-                            gather_power_supply(context_.image(), values);
-                        }},
+      model_(new Model(valueSlots<PowerSupplyValues>(
+                           kPsuMessages, [this] { return spread_power_supply(context_.image()); },
+                           [this](const PowerSupplyValues& values) { gather_power_supply(context_.image(), values); }),
                        Qt::Vertical)),
       messages_(addGrid("gb_zasilacz_teksty", "dunarsms", model_, 0, 0))
 {
@@ -46,9 +40,9 @@ PowerSupplyPage::PowerSupplyPage(EditorContext& context, QWidget* parent)
     }
     addRow(form, phones);
     addRow(form, form_->check(checkBox("dunaruzbrojenie"),
-                              [](PowerSupplyValues& values) -> bool& { return values.arming_from_unit; }));
+                              member(&PowerSupplyValues::arming_from_unit)));
     addRow(form, form_->check(checkBox("dunarpanika"),
-                              [](PowerSupplyValues& values) -> bool& { return values.loud_panic; }));
+                              member(&PowerSupplyValues::loud_panic)));
     connect(form_, &FormBindings::edited, this, &EditorPage::edited);
     setFields();
 }
@@ -66,8 +60,7 @@ void PowerSupplyPage::relabel()
 
 void PowerSupplyPage::setFields()
 {
-    model_->setFields({textField(&MessageCell::text, CellFormat{.kind = CellKind::Text,
-                                                               .maxLength = static_cast<int>(kPsuSentCharacters)})});
+    model_->setFields({slotTextField(&PowerSupplyValues::texts, kPsuSentCharacters)});
     model_->setHeaders(context_.headers("dunarsms", "Columns"), context_.headers("dunarsms", "Rows"));
     messages_->setToolTip(context_.text(ids::kPsuFailureHint));
 }

@@ -22,10 +22,7 @@ public:
     GridView* messages() const { return messages_; }
 
 private:
-    struct MessageCell {
-        std::string text;
-    };
-    using Model = RecordGridModel<MessageCell>;
+    using Model = RecordGridModel<ValueSlot<PowerSupplyValues>>;
     void setFields();
 
     EditorContext& context_;

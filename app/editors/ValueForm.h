@@ -16,6 +16,13 @@
 
 namespace lumtar {
 
+// The accessor a binding takes, for a plain member of the value struct.
+template <typename Values, typename Member>
+auto member(Member Values::*field)
+{
+    return [field](Values& values) -> Member& { return values.*field; };
+}
+
 // The controls of a form page bound to the members of a value struct of the core. Like the
 // grids, a form stores every change in the image as it is made: the struct is spread afresh,
 // the one member changed and the struct gathered, so the image always holds what the form

@@ -25,6 +25,24 @@ struct GridRecords {
     std::function<void(int record, const Row&)> gather;
 };
 
+// A record of a grid whose records are all parts of one value struct of the core (a channel,
+// a panel, a row of names): the struct as spread, and which part this record is.
+template <typename Values>
+struct ValueSlot {
+    Values values;
+    int index = 0;
+};
+
+// `count` such records: each spread from the whole struct, each edit gathered whole.
+template <typename Values>
+GridRecords<ValueSlot<Values>> valueSlots(int count, std::function<Values()> spread,
+                                          std::function<void(const Values&)> gather)
+{
+    return {[count] { return count; },
+            [spread](int index) { return ValueSlot<Values>{spread(), index}; },
+            [gather](int, const ValueSlot<Values>& slot) { gather(slot.values); }};
+}
+
 // A grid of records, one per row (or one per column, for grids that show a record down a
 // column), one field per column (or row). An edit spreads the record afresh, changes the one
 // field and gathers the record, so the image always holds what the grid shows and the bytes of
