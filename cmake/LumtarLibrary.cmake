@@ -8,6 +8,11 @@ function(lumtar_library name)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
   target_link_libraries(${name} PUBLIC ${arg_LINKS} Threads::Threads)
   set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  # The fuzz targets steer by the coverage of the code under test; the tests linked against the
+  # same libraries run unchanged, the sanitizer runtime answers the coverage hooks.
+  if(LUMTAR_FUZZ)
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
 endfunction()
 
 # lumtar_gtest(name folder libs...): one GoogleTest program per test folder.

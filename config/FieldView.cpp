@@ -68,9 +68,9 @@ void BasicFieldView<Byte>::clear(const Field& field, std::size_t index) const
 template class BasicFieldView<std::uint8_t>;
 // The read-only view gets its reading members one by one: some compilers instantiate the
 // constrained writing members too when the whole class is named.
-template std::span<const std::uint8_t> ConstFieldView::bytes(const Field&, std::size_t) const;
-template std::uint32_t ConstFieldView::get(const Field&, std::size_t) const;
-template int ConstFieldView::get_signed(const Field&, std::size_t) const;
-template std::string ConstFieldView::text(const Field&, std::size_t) const;
+template std::span<const std::uint8_t> BasicFieldView<const std::uint8_t>::bytes(const Field&, std::size_t) const;
+template std::uint32_t BasicFieldView<const std::uint8_t>::get(const Field&, std::size_t) const;
+template int BasicFieldView<const std::uint8_t>::get_signed(const Field&, std::size_t) const;
+template std::string BasicFieldView<const std::uint8_t>::text(const Field&, std::size_t) const;
 
 }  // namespace lumtar

@@ -29,7 +29,8 @@ std::string decode(std::uint8_t type, std::span<const std::uint8_t> bytes, int d
     std::string text;
     if (type == kInternational)
         text.push_back('+');
-    const std::size_t count = std::min(bytes.size(), static_cast<std::size_t>(std::max(digits, 0) + 1) / 2);
+    // Counted in size_t: a digit count near the int limit must not overflow on the way.
+    const std::size_t count = std::min(bytes.size(), (static_cast<std::size_t>(std::max(digits, 0)) + 1) / 2);
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint8_t byte = bytes[i];
         if ((byte & 0x0F) < 10)

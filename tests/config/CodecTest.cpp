@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,9 @@ TEST(SemiOctets, DecoderFollowsTheNibbleRules)
     // Low nibble only when below 10, high nibble only when the byte is below 160.
     EXPECT_EQ(semi_octets::decode(129, Bytes{0xA1, 0x9B}, 4), "19");
     EXPECT_EQ(semi_octets::decode(129, Bytes{0x21}, 9), "12");  // never beyond the bytes
+    // Any digit count is safe, the limits of int included.
+    EXPECT_EQ(semi_octets::decode(129, Bytes{0x21}, std::numeric_limits<int>::max()), "12");
+    EXPECT_EQ(semi_octets::decode(129, Bytes{0x21}, std::numeric_limits<int>::min()), "");
 }
 
 TEST(Crc16, KnownAnswers)
