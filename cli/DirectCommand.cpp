@@ -61,6 +61,7 @@ public:
     void session_ended() override {}
 
     void command_ended(int, bool answered) override { answered_ = answered; }
+    void live_status(const IdleStatus&) override { ++polls_; }
     bool picture_received(const std::vector<std::uint8_t>& picture) override
     {
         std::ofstream out(options_.file, std::ios::binary | std::ios::trunc);
@@ -74,12 +75,14 @@ public:
     }
 
     bool answered() const { return answered_; }
+    int polls() const { return polls_; }
 
 private:
     const Catalogue& catalogue_;
     const DirectOptions& options_;
     ProgressObserver printer_;
     bool answered_ = false;
+    int polls_ = 0;
 };
 
 using Request = std::function<bool(WorkerView&, LinkObserver&)>;
@@ -97,10 +100,22 @@ std::optional<CalendarTime> parse_time(const std::string& text)
     return valid ? std::optional(time) : std::nullopt;
 }
 
+// A command the module does not acknowledge (the output switch) is confirmed by the module's
+// answer to the next idle poll: the only sign that it was there to hear it.
+bool module_still_answers(ModuleLink& link, CommandObserver& observer)
+{
+    const int before = observer.polls();
+    link.run_while([&] { return observer.polls() == before; });
+    if (observer.polls() > before)
+        return true;
+    observer.status(0, Message::key(ids::kModuleNotAnswering));
+    return false;
+}
+
 // One session: the request is queued once the module is there, and the worker runs until it
 // idles again. Fails when the module did not answer or reported a failure.
 int run_direct(const Context& context, const DirectOptions& options, const Request& request,
-               std::function<CalendarTime()> now = local_time_now)
+               std::function<CalendarTime()> now = local_time_now, bool unacknowledged = false)
 {
     auto observer = std::make_shared<CommandObserver>(context, options);
     ModuleLink link(*observer, options.port, observer);
@@ -110,7 +125,7 @@ int run_direct(const Context& context, const DirectOptions& options, const Reque
     if (!link.connect(options.wait_seconds))
         return kFailed;
     const bool queued = request(link.worker(), *observer);
-    const bool ran = queued && link.run({});
+    const bool ran = queued && link.run({}) && (!unacknowledged || module_still_answers(link, *observer));
     link.close();
     return ran && !link.failed() && observer->answered() ? kSuccess : kFailed;
 }
@@ -146,7 +161,9 @@ int switch_outputs(const Context& context, const DirectOptions& options)
     if (options.ring)
         ticked.insert(std::string(kRingBox));
     const std::uint8_t byte = options.ring ? ring_byte(ticked) : output_byte(ticked);
-    return run_direct(context, options, [byte](WorkerView& worker, LinkObserver&) { return queue_outputs(worker, byte); });
+    return run_direct(
+        context, options, [byte](WorkerView& worker, LinkObserver&) { return queue_outputs(worker, byte); },
+        local_time_now, true);
 }
 
 int send_sms(const Context& context, const DirectOptions& options)

@@ -158,7 +158,9 @@ int run_info(const InfoOptions& options, const Context& context)
         std::cout << summary.dump(2) << '\n';
     else
         print_summary(summary);
-    return kSuccess;
+    // An identity of no known model is a garbled one (the status told "Connection trouble, check
+    // cable"): what was printed does not describe the module.
+    return info.identity.model_recognised ? kSuccess : kFailed;
 }
 
 const CommandRegistration registration{10, [](CLI::App& app, Context& context) {

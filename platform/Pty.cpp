@@ -1,6 +1,7 @@
 #include "platform/Pty.h"
 
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -47,6 +48,12 @@ int Pty::open()
         held_slave_ = ::open(slave_path_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
         error = held_slave_ < 0 ? errno : make_raw(held_slave_);
     }
+    // Watched only from here on, so that the pair's own opening is no program's.
+    if (error == 0) {
+        open_notices_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (open_notices_ < 0 || ::inotify_add_watch(open_notices_, slave_path_.c_str(), IN_OPEN) < 0)
+            error = errno;
+    }
     if (error == 0 && ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK) != 0)
         error = errno;
     if (error != 0)
@@ -56,10 +63,13 @@ int Pty::open()
 
 void Pty::close()
 {
+    if (open_notices_ >= 0)
+        ::close(open_notices_);
     if (held_slave_ >= 0)
         ::close(held_slave_);
     if (master_ >= 0)
         ::close(master_);
+    open_notices_ = -1;
     held_slave_ = -1;
     master_ = -1;
     slave_path_.clear();
@@ -69,6 +79,18 @@ void Pty::drop_unread_input()
 {
     if (held_slave_ >= 0)
         ::tcflush(held_slave_, TCIFLUSH);
+}
+
+bool Pty::slave_opened()
+{
+    if (open_notices_ < 0)
+        return false;
+    // Only opens are watched: any notice read is one.
+    alignas(inotify_event) std::array<char, 4096> notices{};
+    bool opened = false;
+    while (::read(open_notices_, notices.data(), notices.size()) > 0)
+        opened = true;
+    return opened;
 }
 
 }  // namespace lumtar

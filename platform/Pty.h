@@ -25,9 +25,15 @@ public:
     // Drops what the master wrote and the program has not read yet.
     void drop_unread_input();
 
+    // Readable when a program has opened the slave; slave_opened() takes the notices and says
+    // whether there was one.
+    int open_notices_fd() const { return open_notices_; }
+    bool slave_opened();
+
 private:
     int master_ = -1;
     int held_slave_ = -1;
+    int open_notices_ = -1;
     std::string slave_path_;
 };
 

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "sim/LineFaults.h"
+
 namespace lumtar::sim {
 
 // The bootloader the simulator plays instead of a module.
@@ -29,6 +31,8 @@ struct BootOptions {
     // Bytes cross the line at this baud rate, 10 bits each, both ways; unset: at once.
     std::optional<std::uint32_t> wire_baud;
     BootFault fault = BootFault::None;
+    // The faulty reply is the first one to the download (the first packet or page request).
+    LineFaults line;
 };
 
 // "none", "silence", "nak-once", "bad-checksum-once", "status-fail", "crc-once", "crc-always",

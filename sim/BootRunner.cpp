@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <thread>
@@ -30,16 +31,22 @@ int BootRunner::run(const std::function<bool()>& should_stop)
         bootloader_.advance(now);
         if (const int error = write_due(now))
             return error;
+        if (bootloader_.disconnected(steady_now_ns()))
+            return 0;
         const std::optional<std::uint64_t> next = bootloader_.next_event_ns();
         const std::uint64_t wait = next ? std::min(*next > now ? *next - now : 0, kLongestWaitNs) : kLongestWaitNs;
-        pollfd entry{pty_.master_fd(), POLLIN, 0};
+        std::array<pollfd, 2> entries{{{pty_.master_fd(), POLLIN, 0}, {pty_.open_notices_fd(), POLLIN, 0}}};
         // Whole milliseconds; the last one before a byte is due is spun through, so that each
         // byte leaves on its own time at 115200 baud.
-        const int ready = ::poll(&entry, 1, static_cast<int>(wait / 1'000'000));
+        const int ready = ::poll(entries.data(), entries.size(), static_cast<int>(wait / 1'000'000));
         if (ready < 0 && errno != EINTR)
             return errno;
         if (ready <= 0)
             continue;
+        // As on a serial line, the calls made before the program opened the port never reach it.
+        if ((entries[1].revents & POLLIN) != 0 && pty_.slave_opened())
+            pty_.drop_unread_input();
+        const pollfd& entry = entries[0];
         if ((entry.revents & POLLIN) != 0) {
             if (const int error = read_input())
                 return error;

@@ -13,7 +13,7 @@ class BootRunner {
 public:
     BootRunner(Bootloader& bootloader, Pty& pty) : bootloader_(bootloader), pty_(pty) {}
 
-    // Runs until should_stop() is true. 0, or the system error number that ended the service.
+    // Runs until should_stop() is true or the bootloader drops the line. 0, or the system error number that ended the service.
     int run(const std::function<bool()>& should_stop);
 
 private:

@@ -48,7 +48,8 @@ std::uint16_t rotated_crc(const Bytes& page)
 
 }  // namespace
 
-Bootloader::Bootloader(BootOptions options, std::uint64_t now_ns) : options_(options), next_call_ns_(now_ns)
+Bootloader::Bootloader(BootOptions options, std::uint64_t now_ns)
+    : options_(options), next_call_ns_(now_ns), line_(options_.line)
 {
     for (const Geometry& g : kGeometries)
         if (options_.accepted_type >= g.first && options_.accepted_type <= g.last) {
@@ -67,11 +68,18 @@ void Bootloader::send(const Bytes& bytes, std::uint64_t now_ns, std::uint64_t de
 {
     std::uint64_t at = std::max(now_ns + delay_ns, line_free_ns_);
     for (const std::uint8_t byte : bytes) {
-        at += byte_ns();
+        const FaultyLine::Outgoing out = line_.pass(byte);
+        if (out.fate == FaultyLine::Fate::Disconnect) {
+            drop_at_ns_ = drop_at_ns_.value_or(at);
+            break;
+        }
+        if (out.fate == FaultyLine::Fate::Drop)
+            continue;
+        at += out.delay_ms * 1'000'000 + byte_ns();
         if (output_.size() < kOutputCapacity) {
             const auto later = std::upper_bound(output_.begin(), output_.end(), at,
                                                 [](std::uint64_t t, const auto& o) { return t < o.first; });
-            output_.insert(later, {at, byte});
+            output_.insert(later, {at, out.byte});
         }
     }
     line_free_ns_ = std::max(line_free_ns_, at);
@@ -95,7 +103,7 @@ void Bootloader::receive(std::uint8_t byte, std::uint64_t written_ns)
     }
     advance(now);
     ++heard_;
-    if (options_.fault == BootFault::Silence || now < busy_until_ns_)
+    if (options_.fault == BootFault::Silence || now < busy_until_ns_ || !line_.hears())
         return;
     switch (state_) {
     case State::Calling:
@@ -112,6 +120,8 @@ void Bootloader::receive(std::uint8_t byte, std::uint64_t written_ns)
         hear_type(byte, now);
         break;
     case State::Working:
+        line_.start();
+        line_.program_spoke();
         if (options_.dialect == BootDialect::Packet)
             hear_packet_byte(byte, now);
         else
@@ -260,11 +270,16 @@ void Bootloader::drop_available(std::uint64_t now_ns)
     }
 }
 
+bool Bootloader::disconnected(std::uint64_t now_ns) const
+{
+    return drop_at_ns_ && now_ns >= *drop_at_ns_ && available(now_ns) == 0;
+}
+
 std::optional<std::uint64_t> Bootloader::next_event_ns() const
 {
-    std::optional<std::uint64_t> next;
+    std::optional<std::uint64_t> next = drop_at_ns_;
     if (!output_.empty())
-        next = output_.front().first;
+        next = std::min(next.value_or(output_.front().first), output_.front().first);
     if (state_ == State::Calling && options_.fault != BootFault::Silence)
         next = std::min(next.value_or(next_call_ns_), next_call_ns_);
     return next;

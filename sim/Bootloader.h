@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "sim/BootOptions.h"
+#include "sim/LineFaults.h"
 #include "sim/ModuleReplies.h"
 
 namespace lumtar::sim {
@@ -29,6 +30,8 @@ public:
     std::optional<std::uint8_t> take(std::uint64_t now_ns);
     void drop_available(std::uint64_t now_ns);
     std::optional<std::uint64_t> next_event_ns() const;
+    // The line-drop fault has dropped the line.
+    bool disconnected(std::uint64_t now_ns) const;
 
     // What was written, from the start address (packet) or page 0 (page).
     const Bytes& memory() const { return memory_; }
@@ -60,6 +63,8 @@ private:
     Bytes memory_;
     bool finished_ = false;
     std::size_t heard_ = 0;
+    FaultyLine line_;
+    std::optional<std::uint64_t> drop_at_ns_;
 
     // Packet dialect.
     Bytes packet_;             // size, checksum, body as they come

@@ -83,7 +83,7 @@ void ConfigMemory::store(SimModule& module, const Bytes& received, std::uint64_t
     image_ = received;
     ++writes_;
     std::uint16_t checksum = memory_checksum(image_);
-    if (faults_.wrong_checksum_once && !checksum_spoiled_) {
+    if (faults_.wrong_checksum || (faults_.wrong_checksum_once && !checksum_spoiled_)) {
         checksum_spoiled_ = true;
         checksum ^= 0x5A5A;
     }

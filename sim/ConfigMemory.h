@@ -16,6 +16,7 @@ class SimModule;
 // How the configuration memory misbehaves, and how it starts.
 struct MemoryFaults {
     bool wrong_checksum_once = false;  // the first write is answered with a wrong checksum
+    bool wrong_checksum = false;       // every write is
     bool wrong_password = false;       // refuses every password
     std::size_t truncate_read = 0;     // bytes withheld at the end of every read
     bool silent_request = false;       // neither "W" nor "R": nothing after the request

@@ -37,6 +37,8 @@ void add_memory_options(CLI::App& app, MemorySetup& setup)
                    "Write the configuration memory to this file at start and after every write");
     app.add_flag("--wrong-checksum-once", setup.faults.wrong_checksum_once,
                  "Fault: answers the first configuration write with a wrong checksum");
+    app.add_flag("--wrong-checksum", setup.faults.wrong_checksum,
+                 "Fault: answers every configuration write with a wrong checksum");
     app.add_flag("--wrong-password", setup.faults.wrong_password, "Fault: refuses every read password");
     app.add_option("--truncate-read", setup.faults.truncate_read,
                    "Fault: withholds the last N bytes of every configuration read");

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <thread>
@@ -41,12 +42,17 @@ int PtyRunner::run(const std::function<bool()>& should_stop)
 
         const std::optional<std::uint64_t> next = module_.next_event_ms();
         const std::uint64_t wait = next ? std::min(*next > now ? *next - now : 0, kLongestWaitMs) : kLongestWaitMs;
-        pollfd entry{pty_.master_fd(), POLLIN, 0};
-        const int ready = ::poll(&entry, 1, static_cast<int>(wait));
+        std::array<pollfd, 2> entries{{{pty_.master_fd(), POLLIN, 0}, {pty_.open_notices_fd(), POLLIN, 0}}};
+        const int ready = ::poll(entries.data(), entries.size(), static_cast<int>(wait));
         if (ready < 0 && errno != EINTR)
             return errno;
         if (ready <= 0)
             continue;
+        // A serial port receives nothing while it is closed, so a program that opens it hears
+        // only what the module sends from then on; the pseudo-terminal would have kept it all.
+        if ((entries[1].revents & POLLIN) != 0 && pty_.slave_opened())
+            pty_.drop_unread_input();
+        const pollfd& entry = entries[0];
         if ((entry.revents & POLLIN) != 0) {
             if (const int error = read_input(steady_now_ms()))
                 return error;

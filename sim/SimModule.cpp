@@ -28,7 +28,7 @@ Bytes bytes_of(std::string_view text)
 }  // namespace
 
 SimModule::SimModule(SimOptions options, std::uint64_t now_ms)
-    : options_(std::move(options)), next_announce_ms_(now_ms), last_input_ms_(now_ms)
+    : options_(std::move(options)), next_announce_ms_(now_ms), last_input_ms_(now_ms), line_(options_.line)
 {
     register_session_commands();
 }
@@ -82,6 +82,8 @@ void SimModule::receive(std::uint8_t byte, std::uint64_t written_ms)
         hear_announcement_reply(byte, now_ms);
         break;
     case State::Session:
+        if (!line_.hears())
+            break;
         last_input_ms_ = now_ms;
         dispatch(byte, now_ms);
         break;
@@ -105,6 +107,8 @@ void SimModule::hear_announcement_reply(std::uint8_t byte, std::uint64_t now_ms)
     reply_window_.clear();
     state_ = State::Session;
     last_input_ms_ = now_ms;
+    if (line_.names_opening())
+        line_.start();
     send(opening_bytes(options_), now_ms + kOpeningDelayMs);
 }
 
@@ -125,7 +129,7 @@ bool SimModule::take_second_byte(std::uint8_t byte, std::uint64_t now_ms)
         const bool paired = std::ranges::find(kDataCallCommands, std::pair{first, byte}) != kDataCallCommands.end();
         const auto command = commands_.find(first);
         if (paired && command != commands_.end())
-            command->second(now_ms);
+            run_command(first, command->second, now_ms);
         return true;
     }
     if (std::ranges::find(kDataCallCommands, byte, &std::pair<std::uint8_t, std::uint8_t>::first) ==
@@ -152,7 +156,15 @@ void SimModule::dispatch(std::uint8_t byte, std::uint64_t now_ms)
     }
     const auto command = commands_.find(byte);
     if (command != commands_.end())
-        command->second(now_ms);
+        run_command(byte, command->second, now_ms);
+}
+
+void SimModule::run_command(std::uint8_t command, const Handler& handler, std::uint64_t now_ms)
+{
+    line_.next_command();
+    if (line_.names(command))
+        line_.start();
+    handler(now_ms);
 }
 
 void SimModule::answer_poll(std::uint64_t now_ms)
@@ -180,6 +192,12 @@ void SimModule::end_session(std::uint64_t now_ms)
 
 void SimModule::advance(std::uint64_t now_ms)
 {
+    // Bytes due by now are still to be written out first.
+    if (drop_at_ms_ && now_ms >= *drop_at_ms_ && available(now_ms) == 0) {
+        state_ = State::Gone;
+        output_.clear();
+        later_.clear();
+    }
     const std::uint64_t idle_from = std::max(last_input_ms_, busy_until_ms_);
     if (state_ == State::Session && now_ms > idle_from + options_.session_idle_timeout_ms) {
         // The program has gone away without ending the session: wait for the next one.
@@ -236,10 +254,24 @@ void SimModule::send(const Bytes& bytes, std::uint64_t now_ms)
 {
     std::uint64_t at_ns = std::max((now_ms + kTurnaroundMs) * kNsPerMs, line_free_ns_);
     for (const std::uint8_t byte : bytes) {
-        at_ns += byte_ns();
-        schedule(byte, ceil_ms(at_ns), now_ms);
+        const FaultyLine::Outgoing out = line_.pass(byte);
+        if (out.fate == FaultyLine::Fate::Disconnect) {
+            line_free_ns_ = at_ns;
+            drop_line_when_sent(now_ms);
+            return;
+        }
+        if (out.fate == FaultyLine::Fate::Drop)
+            continue;
+        at_ns += out.delay_ms * kNsPerMs + byte_ns();
+        schedule(out.byte, ceil_ms(at_ns), now_ms);
     }
     line_free_ns_ = at_ns;
+}
+
+void SimModule::drop_line_when_sent(std::uint64_t now_ms)
+{
+    if (!drop_at_ms_)
+        drop_at_ms_ = std::max(now_ms, ceil_ms(line_free_ns_));
 }
 
 void SimModule::schedule(std::uint8_t byte, std::uint64_t at_ms, std::uint64_t now_ms)
@@ -301,6 +333,8 @@ std::optional<std::uint64_t> SimModule::next_event_ms() const
         consider(next_announce_ms_);
     if (state_ == State::Session)
         consider(std::max(last_input_ms_, busy_until_ms_) + options_.session_idle_timeout_ms + 1);
+    if (drop_at_ms_ && state_ != State::Gone)
+        consider(*drop_at_ms_);
     return next;
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "sim/LineFaults.h"
 #include "sim/ModuleReplies.h"
 #include "sim/SimOptions.h"
 
@@ -104,6 +105,7 @@ private:
     void dispatch(std::uint8_t byte, std::uint64_t now_ms);
     // True when a data-call command took the byte (or is still waiting for its second one).
     bool take_second_byte(std::uint8_t byte, std::uint64_t now_ms);
+    void run_command(std::uint8_t command, const Handler& handler, std::uint64_t now_ms);
     void answer_poll(std::uint64_t now_ms);
     void end_session(std::uint64_t now_ms);
     void announce_due(std::uint64_t now_ms);
@@ -113,6 +115,8 @@ private:
     void schedule(std::uint8_t byte, std::uint64_t at_ms, std::uint64_t now_ms);
     void release_due(std::uint64_t now_ms);
     void queue(std::uint8_t byte, std::uint64_t at_ms);
+    // The line-drop fault: once everything sent before it has gone out.
+    void drop_line_when_sent(std::uint64_t now_ms);
 
     SimOptions options_;
     State state_ = State::Announcing;
@@ -128,6 +132,8 @@ private:
     std::uint32_t polls_ = 0;
     std::uint32_t announcements_ = 0;
     std::uint32_t garbage_counter_ = 0;
+    FaultyLine line_;
+    std::optional<std::uint64_t> drop_at_ms_;
     Bytes reply_window_;
     Tap tap_;
     bool data_call_ = false;

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "sim/LineFaults.h"
+
 namespace lumtar::sim {
 
 // What the simulated module is and how it misbehaves. Defaults: a Vexa4.0 with firmware 3.71,
@@ -43,6 +45,7 @@ struct SimOptions {
     std::optional<std::uint32_t> silent_after;    // answers this many polls, then nothing for good
     bool garbage = false;                         // stray bytes before every acknowledgement
     std::optional<std::uint32_t> disconnect_after;  // answers this many polls, then the line drops
+    LineFaults line;                              // of one operation's reply, and a receiver that fails
 };
 
 // True for a version text the identity can carry: digit, ".", digit, digit.

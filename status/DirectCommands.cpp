@@ -1,6 +1,7 @@
 #include "status/DirectCommands.h"
 
 #include <cstdlib>
+#include <optional>
 
 #include "base/MessageKeys.h"
 #include "link/Komunikacja.h"
@@ -65,10 +66,13 @@ FollowUp enter_pin(OperationContext& context, StatusSink& sink)
     if (!context.io.await_byte('I', kPinAckMs)) {
         context.observer.message_box(BoxKind::Error, Message::key(ids::kErrorTitle),
                                      Message::key(ids::kModuleNotAnswering));
-    } else {
-        // A result byte that never comes reads as a refusal.
-        correct = context.io.port().read_byte().value_or(0) != 0;
+    } else if (const std::optional<std::uint8_t> result = context.io.port().read_byte()) {
+        correct = *result != 0;
         context.observer.status(0, Message::key(correct ? ids::kPinCorrect : ids::kPinIncorrect));
+    } else {
+        // Silence after the acknowledgement is a module that stopped answering, not a wrong PIN.
+        context.observer.message_box(BoxKind::Error, Message::key(ids::kErrorTitle),
+                                     Message::key(ids::kModuleNotAnswering));
     }
     sink.command_ended(op::kSetPin, correct);
     return follow_up(context);

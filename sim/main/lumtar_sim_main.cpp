@@ -16,6 +16,7 @@
 #include "sim/Bootloader.h"
 #include "sim/DirectReplies.h"
 #include "sim/EventOptions.h"
+#include "sim/LineFaultOptions.h"
 #include "sim/MemoryOptions.h"
 #include "sim/PtyRunner.h"
 #include "sim/SimModem.h"
@@ -79,8 +80,9 @@ void add_boot_options(CLI::App& app, BootSetup& setup)
     app.add_option("--boot-dump", setup.dump, "On exit, write the image the bootloader received to this file");
 }
 
-// Serves a bootloader until stopped, then leaves what it received in the dump file.
-int serve_bootloader(lumtar::Pty& pty, const BootSetup& setup, std::optional<std::uint32_t> wire_baud)
+// The module's own faults as a bootloader has them: deaf hears nothing, and the wrong checksum
+// spoils the dialect's check (the packet dialect never resends, so once is for good).
+lumtar::sim::BootOptions boot_options(const BootSetup& setup, const lumtar::sim::SimOptions& module, bool wrong_checksum)
 {
     using namespace lumtar::sim;
     BootOptions options;
@@ -88,7 +90,19 @@ int serve_bootloader(lumtar::Pty& pty, const BootSetup& setup, std::optional<std
     options.accepted_type = static_cast<std::uint8_t>(
         setup.type >= 0 ? setup.type : (options.dialect == BootDialect::Page ? 100 : 110));
     options.fault = *boot_fault_named(setup.fault);
-    options.wire_baud = wire_baud;
+    if (wrong_checksum && options.fault == BootFault::None)
+        options.fault = options.dialect == BootDialect::Page ? BootFault::CrcAlways : BootFault::BadChecksumOnce;
+    options.wire_baud = module.wire_baud;
+    options.line = module.line;
+    if (module.deaf)
+        options.line.deaf_after = 0;
+    return options;
+}
+
+// Serves a bootloader until stopped or its line drops, then leaves what it received in the dump file.
+int serve_bootloader(lumtar::Pty& pty, const BootSetup& setup, const lumtar::sim::BootOptions& options)
+{
+    using namespace lumtar::sim;
     Bootloader bootloader(options, steady_now_ns());
     BootRunner runner(bootloader, pty);
     const int error = runner.run([] { return g_stop != 0; });
@@ -131,11 +145,12 @@ int main(int argc, char** argv)
     app.add_option("--announce-ms", options.announce_period_ms, "Announcement period in ms")
         ->capture_default_str();
     app.add_flag("--crlf", options.announce_crlf, "Ends each announcement with CR LF instead of CR");
-    app.add_flag("--deaf", options.deaf, "Fault: keeps announcing, never hears the reply");
+    app.add_flag("--deaf", options.deaf, "Fault: keeps announcing, never hears the reply (a bootloader: hears nothing)");
     app.add_option("--silent-after", options.silent_after, "Fault: answers N polls, then falls silent");
     app.add_flag("--garbage", options.garbage, "Fault: stray bytes before every acknowledgement");
     app.add_option("--disconnect-after", options.disconnect_after,
                    "Fault: answers N polls, then closes the line and exits");
+    sim::add_line_fault_options(app, options.line);
     app.add_option("--wire-rate", options.wire_baud,
                    "Bytes cross the line at this baud rate, 10 bits each (e.g. 9600); default 1 ms per byte")
         ->check(CLI::Range(300, 1'000'000));
@@ -170,7 +185,8 @@ int main(int argc, char** argv)
 
     install_stop_handlers();
     if (!boot_setup.dialect.empty()) {
-        const int error = serve_bootloader(pty, boot_setup, options.wire_baud);
+        const int error = serve_bootloader(
+            pty, boot_setup, boot_options(boot_setup, options, memory_setup.faults.wrong_checksum));
         pty.close();
         if (!link.empty())
             ::unlink(link.c_str());

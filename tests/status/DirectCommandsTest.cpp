@@ -28,8 +28,8 @@ sim::DirectSetup answers(Change change)
 
 // A worker in session with the simulated module, in virtual time, with the direct commands in.
 struct CommandRig {
-    explicit CommandRig(sim::DirectSetup setup = {})
-        : direct(std::move(setup)), port(test::loopback_port(module, clock, device)), worker(clock, observer, port)
+    explicit CommandRig(sim::DirectSetup setup = {}, sim::SimOptions options = {})
+        : module(std::move(options)), direct(std::move(setup)), port(test::loopback_port(module, clock, device)), worker(clock, observer, port)
     {
         direct.attach(module);
         port->open();
@@ -47,7 +47,7 @@ struct CommandRig {
     }
 
     VirtualClock clock;
-    sim::SimModule module{sim::SimOptions{}};
+    sim::SimModule module;
     sim::DirectCommands direct;
     sim::LoopbackDevice* device = nullptr;
     std::shared_ptr<TCommPort> port;
@@ -167,6 +167,20 @@ TEST(DirectCommands, PinResults)
             EXPECT_EQ(rig.observer.boxes[0].text, Message::key(ids::kModuleNotAnswering));
         }
     }
+}
+
+// Acknowledged, then nothing: the module is not answering; the PIN was not found wrong.
+TEST(DirectCommands, PinResultThatNeverComes)
+{
+    sim::SimOptions options;
+    options.line.truncate_after = 1;
+    CommandRig rig({}, options);
+    ASSERT_TRUE(queue_set_pin(rig.worker, rig.observer));
+    ASSERT_TRUE(rig.run());
+    EXPECT_EQ(rig.observer.status_keys().back(), ids::kWaitForPin);
+    ASSERT_EQ(rig.observer.boxes.size(), 1u);
+    EXPECT_EQ(rig.observer.boxes[0].text, Message::key(ids::kModuleNotAnswering));
+    EXPECT_EQ(rig.observer.commands.back(), std::make_pair(op::kSetPin, false));
 }
 
 TEST(DirectCommands, SmsOutcomes)
