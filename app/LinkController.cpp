@@ -28,6 +28,7 @@
 #include "base/MessageKeys.h"
 #include "link/Komunikacja.h"
 #include "link/Operations.h"
+#include "link/PortDoctor.h"
 #include "link/PortScan.h"
 #include "platform/PortList.h"
 #include "status/StatusReaders.h"
@@ -179,8 +180,7 @@ void LinkController::open(bool scan)
             port->set_port_name(QFile::encodeName(chosenDevice()).toStdString());
             port->open();
         } catch (const ECommError& error) {
-            message_box(BoxKind::Error, Message::key(ids::kErrorTitle),
-                        Message::key(ids::kSerialPortError).then_text(error.describe()));
+            message_box(BoxKind::Error, Message::key(ids::kErrorTitle), serial_error_report(error));
             return;
         }
         device_ = QString::fromStdString(port->port_name());

@@ -10,6 +10,7 @@
 #include "firmware/FirmwareLoad.h"
 #include "firmware/FirmwareStore.h"
 #include "firmware/FirmwareUpdate.h"
+#include "link/PortDoctor.h"
 
 namespace lumtar::cli {
 
@@ -51,8 +52,7 @@ int run_flash(const Context& context, const FlashOptions& options)
         // The worker's next round runs the update, as it does in the window.
         link.worker().wait_round();
     } catch (const ECommError& error) {
-        observer.message_box(BoxKind::Error, Message::key(ids::kErrorTitle),
-                             Message::key(ids::kSerialPortError).then_text(error.describe()));
+        observer.message_box(BoxKind::Error, Message::key(ids::kErrorTitle), serial_error_report(error));
         return kFailed;
     }
     return log.outcome == UpdateOutcome::Updated ? kSuccess : kFailed;

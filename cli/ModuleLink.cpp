@@ -1,6 +1,7 @@
 #include "cli/ModuleLink.h"
 
 #include "base/MessageKeys.h"
+#include "link/PortDoctor.h"
 #include "link/Session.h"
 #include "status/StatusReaders.h"
 
@@ -52,7 +53,7 @@ bool ModuleLink::guarded(Work&& work)
     try {
         return work();
     } catch (const ECommError& error) {
-        tell_failure(Message::key(ids::kSerialPortError).then_text(error.describe()));
+        tell_failure(serial_error_report(error));
     } catch (...) {
         tell_failure(unexpected_failure(std::current_exception()));
     }
@@ -83,7 +84,7 @@ bool ModuleLink::connect(int wait_seconds)
     });
     // A module that did not hear us has been told of through the observer already.
     if (waited && outcome == Komunikacja::Connect::NoModule)
-        observer_.message_box(BoxKind::Error, Message::key(ids::kErrorTitle), Message::key(ids::kNoModule));
+        observer_.message_box(BoxKind::Error, Message::key(ids::kErrorTitle), silent_port_report(device_));
     session_open_ = waited && outcome == Komunikacja::Connect::Opened;
     if (session_open_ && dial_options().requested())
         return guarded([&] { return dial_remote(*worker_, modem_sink_, call_, kMostSteps); });

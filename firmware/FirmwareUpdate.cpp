@@ -8,6 +8,7 @@
 #include "firmware/PageDialect.h"
 #include "link/Komunikacja.h"
 #include "link/LinkObserver.h"
+#include "link/PortDoctor.h"
 #include "link/Primitives.h"
 
 namespace lumtar {
@@ -63,8 +64,7 @@ bool wait_for_packet_bootloader(BootChannel& channel)
 
 void report_port_error(OperationContext& context, const ECommError& error)
 {
-    context.observer.message_box(BoxKind::Error, Message::key(ids::kErrorTitle),
-                                 Message::key(ids::kSerialPortError).then_text(error.describe()));
+    context.observer.message_box(BoxKind::Error, Message::key(ids::kErrorTitle), serial_error_report(error));
 }
 
 }  // namespace

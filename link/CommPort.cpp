@@ -1,10 +1,6 @@
 #include "link/CommPort.h"
 
-#include <grp.h>
-#include <sys/stat.h>
-
 #include <array>
-#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -47,20 +43,6 @@ constexpr std::array<std::string_view, 19> kTexts = {
     "", "", "", "", "", "", "",
 };
 
-// Names the group that owns the device, for the hint on a refused open.
-std::string owning_group(const std::string& device)
-{
-    struct stat info{};
-    if (device.empty() || ::stat(device.c_str(), &info) != 0)
-        return {};
-    std::array<char, 1024> scratch{};
-    group entry{};
-    group* found = nullptr;
-    if (::getgrgid_r(info.st_gid, &entry, scratch.data(), scratch.size(), &found) != 0 || !found)
-        return std::to_string(info.st_gid);
-    return found->gr_name;
-}
-
 }  // namespace
 
 ECommError::ECommError(std::uint8_t code, std::uint32_t system_error)
@@ -79,6 +61,11 @@ ECommError::ECommError(std::uint8_t code, std::uint32_t system_error, std::strin
     what_ = "serial port error " + std::to_string(code_);
     if (!text(code_).empty())
         what_ += ": " + std::string(text(code_));
+}
+
+bool ECommError::during_open() const
+{
+    return code_ == kCannotOpen || (code_ >= kGetSettingsFailed && code_ <= kTimeoutsFailed);
 }
 
 const char* ECommError::what() const noexcept
@@ -101,11 +88,6 @@ std::string ECommError::describe() const
     if (!device_.empty())
         out += device_ + ": ";
     out += std::strerror(static_cast<int>(system_error_));
-    if (code_ == kCannotOpen && (system_error_ == EACCES || system_error_ == EPERM)) {
-        const std::string group = owning_group(device_);
-        if (!group.empty())
-            out += " (the user must belong to the group \"" + group + "\" that owns the device)";
-    }
     if (!holder_.empty())
         out += " (in use by " + holder_ + ")";
     return out;

@@ -30,6 +30,8 @@ public:
     static std::string_view text(std::uint8_t code);
     // The code's text, followed by the system's reason where it helps the user.
     std::string describe() const;
+    // Raised while the port was being opened (the device or its line settings refused).
+    bool during_open() const;
     const std::string& device() const { return device_; }
     const std::string& holder() const { return holder_; }
 

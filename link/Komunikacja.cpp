@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "link/LinkObserver.h"
+#include "link/PortDoctor.h"
 #include "base/MessageKeys.h"
 #include "base/ModelTable.h"
 
@@ -154,7 +155,7 @@ void Komunikacja::run()
                 port_error_shown = identity && run_session(*identity);
             } catch (const ECommError& error) {
                 if (!port_error_shown)
-                    report_error(Message::key(ids::kSerialPortError).then_text(error.describe()));
+                    report_error(serial_error_report(error));
                 port_error_shown = true;
             }
         }
@@ -216,7 +217,7 @@ bool Komunikacja::run_session(const RawIdentity& identity)
         while (session_continues())
             step();
     } catch (const ECommError& error) {
-        report_error(Message::key(ids::kSerialPortError).then_text(error.describe()));
+        report_error(serial_error_report(error));
         serial_error = true;
     } catch (const StopRequested&) {
         // Ends the session below, then the run loop sees the stop.

@@ -2,6 +2,7 @@
 
 #include "base/MessageKeys.h"
 #include "link/LinkObserver.h"
+#include "link/PortDoctor.h"
 #include "link/Primitives.h"
 #include "platform/Clock.h"
 #include "platform/PortList.h"
@@ -18,6 +19,8 @@ constexpr std::uint32_t kAfterBusyMs = 1000;
 constexpr std::uint32_t kBetweenAttemptsMs = 200;
 constexpr std::uint32_t kAfterFoundMs = 1000;
 constexpr std::uint32_t kAfterNothingMs = 2000;
+// The status bar holds one line: the advice follows the text on it.
+constexpr std::string_view kHintSeparator = " – ";
 
 }  // namespace
 
@@ -59,7 +62,8 @@ std::optional<ScanResult> PortScan::run(Clock& clock, LinkObserver& observer) co
                 return found;
         }
     }
-    observer.status(0, Message::key(ids::kNoModule));
+    Message nothing = Message::key(ids::kNoModule);
+    observer.status(0, append_diagnosis(nothing, diagnose_scan_failure(devices.size()), kHintSeparator));
     observer.gauge_visible(false);
     clock.sleep_ms(kAfterNothingMs);
     return std::nullopt;

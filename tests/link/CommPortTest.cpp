@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "link/PortDoctor.h"
 #include "platform/PortLock.h"
 #include "platform/Pty.h"
 #include "support/SimLine.h"
@@ -21,6 +23,8 @@ namespace lumtar {
 namespace {
 
 using test::SimLine;
+
+constexpr int kPermissionGroup = 964;
 
 std::uint8_t code_of(const std::function<void()>& operation)
 {
@@ -89,19 +93,25 @@ TEST(CommPort, RefusedOpenNamesTheSystemReasonAndTheOwningGroup)
     }
     EXPECT_FALSE(line.port.is_open());
 
-    // Permission refused: the hint names the group that owns the device node.
+    // Permission refused: the report's advice names the group that owns the device node.
     char path[] = "/tmp/lumtar-device-XXXXXX";
     const int fd = mkstemp(path);
     ASSERT_GE(fd, 0);
     close(fd);
+    ASSERT_EQ(chmod(path, 0660), 0);
     struct stat info{};
     ASSERT_EQ(stat(path, &info), 0);
-    const std::string described = ECommError(8, EACCES, path).describe();
+    const ECommError refused(8, EACCES, path);
+    const Message report = serial_error_report(refused);
     unlink(path);
-    EXPECT_NE(described.find(std::strerror(EACCES)), std::string::npos) << described;
+    EXPECT_NE(refused.describe().find(std::strerror(EACCES)), std::string::npos) << refused.describe();
     const group* owner = getgrgid(info.st_gid);
     ASSERT_NE(owner, nullptr);
-    EXPECT_NE(described.find("group \"" + std::string(owner->gr_name) + "\""), std::string::npos) << described;
+    const std::vector<Message::Part>& parts = report.parts();
+    const auto named = std::find(parts.begin(), parts.end(), Message::Part{kPermissionGroup, {}});
+    ASSERT_NE(named, parts.end());
+    ASSERT_NE(named + 1, parts.end());
+    EXPECT_EQ(*(named + 1), (Message::Part{-1, owner->gr_name}));
 }
 
 // A port another program holds names that program, so the user knows what to close.

@@ -24,6 +24,9 @@ constexpr int kPortBusy = 307;
 constexpr int kModuleFound = 309;
 constexpr int kNoModule = 310;
 constexpr int kCableProblem = 161;
+constexpr int kNoPortsPresent = 962;
+constexpr int kPressPr = 978;
+constexpr int kCheckCablePower = 979;
 
 sim::SimOptions silent()
 {
@@ -122,7 +125,12 @@ TEST(PortScan, TwoPassesWithoutAModule)
     EXPECT_FALSE(ports.scan().run(ports.clock, ports.observer));
     const auto record = ports.observer.snapshot();
     EXPECT_EQ(record.gauges, (std::vector<int>{0, 0, 16, 32, 48, 64, 80}));
-    EXPECT_EQ(record.statuses.back(), Message::key(kNoModule));
+    // The advice follows the fixed text on the one line of the status bar.
+    EXPECT_EQ(record.statuses.back(), Message::key(kNoModule)
+                                          .then_text(" \u2013 ")
+                                          .then(kPressPr)
+                                          .then_text(" \u2013 ")
+                                          .then(kCheckCablePower));
     EXPECT_EQ(record.gauge_shown.back(), false);
     EXPECT_EQ(std::count(record.statuses.begin(), record.statuses.end(),
                          Message::key(kOpeningPort).then_text("/dev/ttyACM0")),
@@ -151,6 +159,7 @@ TEST(PortScan, EmptyListGivesUpAfterTheFirstPause)
     EXPECT_FALSE(ports.scan().run(ports.clock, ports.observer));
     const auto record = ports.observer.snapshot();
     EXPECT_EQ(first_keys(record.statuses), (std::vector<int>{kStartScanning, kNoModule}));
+    EXPECT_EQ(record.statuses.back(), Message::key(kNoModule).then_text(" \u2013 ").then(kNoPortsPresent));
     EXPECT_EQ(record.gauges, (std::vector<int>{0}));
     EXPECT_EQ(ports.clock.now_ms(), 4000u);
 }

@@ -17,6 +17,7 @@ constexpr int kSerialPortError = 3;
 constexpr int kErrorTitle = 4;
 constexpr int kCableProblem = 161;
 constexpr int kUnexpectedFailure = 910;
+constexpr int kDeviceIoError = 974;
 
 // The operations a test plugs in record the order in which they ran.
 OperationHandler recorder(std::vector<int>& order, int code)
@@ -288,7 +289,9 @@ TEST(Worker, SerialErrorInsideAnOperationEndsTheSessionAndTheWorkerWaitsAgain)
     auto record = bench.observer.snapshot();
     ASSERT_EQ(record.boxes.size(), 1u);
     EXPECT_EQ(record.boxes[0].title, Message::key(kErrorTitle));
-    EXPECT_EQ(record.boxes[0].text, Message::key(kSerialPortError).then_text(ECommError(10, 5).describe()));
+    // A line that fails with an input/output error (5) is told why after the fixed text.
+    EXPECT_EQ(record.boxes[0].text,
+              Message::key(kSerialPortError).then_text(ECommError(10, 5).describe()).then_text("\n").then(kDeviceIoError));
     EXPECT_EQ(record.sessions_ended, 1);
     EXPECT_FALSE(bench.worker.session_active());
 
