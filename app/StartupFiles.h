@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "base/DataFiles.h"
 #include "base/MmsOperatorsFile.h"
 #include "base/SmsCentreFile.h"
+#include "config/AtomicFile.h"
 
 namespace lumtar {
 
@@ -13,7 +15,8 @@ class Catalogue;
 
 // The files read when the window is created, in their order: smscenter.txt (language and SMS
 // centres), then Lumtar.sil (only when smscenter.txt was there), then mmscdata.txt (MMS
-// operators). Problems become error reports for the window to show, in the order they arose.
+// operators). Problems become error reports for the window to show, in the order they arose;
+// each names the file it is about (its full path, or the places it was looked for) and why.
 class StartupFiles {
 public:
     // The exact text shown when the catalogue file is missing or unusable.
@@ -24,28 +27,31 @@ public:
         std::string text;
     };
 
-    // Loads the catalogue file into *catalogue and makes the stored language active there.
-    static StartupFiles load(Catalogue* catalogue, const std::string& data_dir);
+    // Loads the catalogue file into *catalogue and makes the stored language active there. The
+    // files are looked for in the working folder, the user's data folder and then installed_dir.
+    static StartupFiles load(Catalogue* catalogue, const std::string& installed_dir);
 
     const std::vector<Report>& reports() const { return reports_; }
     const SmsCentreFile& sms_centres() const { return sms_; }
     const MmsOperatorsFile& mms_operators() const { return mms_; }
     // The smscenter.txt that was read; the language goes back into it at a confirmed close.
-    const std::optional<std::string>& sms_centre_path() const { return sms_path_; }
+    const std::optional<DataFile>& sms_centre_file() const { return sms_file_; }
 
-    // Writes the language digit into the smscenter.txt that was read; nothing when there was none.
-    bool store_language(int language) const;
+    // Keeps the language digit in the smscenter.txt that was read, or in the user's copy of an
+    // installed one; nothing to do when there was none. Nothing when kept, else why not.
+    std::optional<WriteFault> store_language(int language) const;
 
 private:
-    void load_sms_centres(Catalogue* catalogue, const std::string& data_dir);
-    void load_catalogue(Catalogue* catalogue, const std::string& data_dir);
-    void load_mms_operators(const Catalogue& catalogue, const std::string& data_dir);
+    void load_sms_centres(Catalogue* catalogue);
+    void load_catalogue(Catalogue* catalogue);
+    void load_mms_operators(const Catalogue& catalogue);
     void report(const Catalogue& catalogue, std::string text);
 
     std::vector<Report> reports_;
     SmsCentreFile sms_;
     MmsOperatorsFile mms_;
-    std::optional<std::string> sms_path_;
+    DataFolders folders_;
+    std::optional<DataFile> sms_file_;
 };
 
 }  // namespace lumtar

@@ -3,28 +3,41 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 namespace lumtar {
 
-std::optional<std::string> find_data_file(const std::string& name, const std::string& data_dir)
+namespace {
+
+// The file's path in a folder; empty when there is no such folder.
+std::filesystem::path in_folder(const std::string& folder, const std::string& name)
 {
-    std::error_code ignored;
-    if (std::filesystem::is_regular_file(name, ignored))
-        return name;
-    if (!data_dir.empty()) {
-        const auto installed = std::filesystem::path(data_dir) / name;
-        if (std::filesystem::is_regular_file(installed, ignored))
-            return installed.string();
+    return folder.empty() ? std::filesystem::path() : std::filesystem::path(folder) / name;
+}
+
+}  // namespace
+
+std::optional<DataFile> find_data_file(const std::string& name, const DataFolders& folders)
+{
+    const std::pair<std::filesystem::path, DataOrigin> places[] = {
+        {name, DataOrigin::Working},
+        {in_folder(folders.user, name), DataOrigin::User},
+        {in_folder(folders.installed, name), DataOrigin::Installed},
+    };
+    for (const auto& [path, origin] : places) {
+        std::error_code ignored;
+        if (!path.empty() && std::filesystem::is_regular_file(path, ignored))
+            return DataFile{path.string(), origin};
     }
     return std::nullopt;
 }
 
-std::optional<int> stored_language(const std::string& data_dir)
+std::optional<int> stored_language(const DataFolders& folders)
 {
-    const auto path = find_data_file("smscenter.txt", data_dir);
-    if (!path)
+    const auto file = find_data_file("smscenter.txt", folders);
+    if (!file)
         return std::nullopt;
-    std::ifstream in(*path, std::ios::binary);
+    std::ifstream in(file->path, std::ios::binary);
     char first = 0;
     if (!in.get(first) || first < '1' || first > '7')
         return std::nullopt;

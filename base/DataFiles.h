@@ -3,15 +3,26 @@
 #include <optional>
 #include <string>
 
+#include "base/DataFolders.h"
+
 namespace lumtar {
 
-// Finds a data file ("smscenter.txt", "mmscdata.txt", "Lumtar.sil"): the working directory
-// first, then the installed data folder, so that a program started from a desktop menu finds
-// its files too.
-std::optional<std::string> find_data_file(const std::string& name, const std::string& data_dir);
+// Where a data file was found, in the order the places are searched.
+enum class DataOrigin { Working, User, Installed };
+
+struct DataFile {
+    std::string path;
+    DataOrigin origin = DataOrigin::Working;
+    bool operator==(const DataFile&) const = default;
+};
+
+// Finds a data file ("smscenter.txt", "mmscdata.txt", "Lumtar.sil") by its bare name: the
+// working folder first, then the user's data folder, then the installed one, so that a program
+// started from a desktop menu finds its files and the user's own copies win over the package's.
+std::optional<DataFile> find_data_file(const std::string& name, const DataFolders& folders);
 
 // The language number kept in the first byte of smscenter.txt, when that byte is "1".."7".
-std::optional<int> stored_language(const std::string& data_dir);
+std::optional<int> stored_language(const DataFolders& folders);
 
 // The whole file as raw bytes, or nothing when it cannot be read.
 std::optional<std::string> read_file_bytes(const std::string& path);

@@ -36,8 +36,9 @@ int main(int argc, char** argv)
     using namespace lumtar;
     cli::Context context;
     // The catalogue file beside the data files overrides the built-in copy, as in the window.
-    if (auto path = find_data_file("Lumtar.sil", LUMTAR_DATA_DIR))
-        context.catalogue.load_file(*path);
+    const DataFolders folders = data_folders(installed_data_folder());
+    if (auto file = find_data_file("Lumtar.sil", folders))
+        context.catalogue.load_file(file->path);
 
     CLI::App app{"Lumtar GSM command line: Vexa modules over a serial line, configuration files"};
     app.require_subcommand(1);
@@ -54,7 +55,7 @@ int main(int argc, char** argv)
 
     app.parse_complete_callback([&] {
         if (language == 0)
-            language = stored_language(LUMTAR_DATA_DIR).value_or(1);
+            language = stored_language(folders).value_or(1);
         context.catalogue.set_language(language);
     });
 
@@ -63,7 +64,7 @@ int main(int argc, char** argv)
     } catch (const cli::RefusedOverCall&) {
         // The options were not stored yet: the language as given, else the stored one.
         const CLI::Option* lang = app.get_option("--lang");
-        const int chosen = lang->count() != 0 ? lang->as<int>() : stored_language(LUMTAR_DATA_DIR).value_or(1);
+        const int chosen = lang->count() != 0 ? lang->as<int>() : stored_language(folders).value_or(1);
         context.catalogue.set_language(chosen);
         std::cerr << context.catalogue.text(ids::kNotAvailable) << '\n';
         return cli::kBadUsage;
