@@ -11,6 +11,7 @@
 #include "config/AtomicFile.h"
 #include "firmware/FirmwareList.h"
 #include "firmware/FirmwareLoad.h"
+#include "firmware/ProgramUpdateInfo.h"
 #include "firmware/UpdateServer.h"
 
 namespace lumtar::cli {
@@ -20,6 +21,10 @@ namespace {
 struct ListOptions {
     std::string server = default_update_server();
     bool json = false;
+};
+
+struct CheckOptions {
+    std::string server = default_update_server();
 };
 
 struct GetOptions {
@@ -101,6 +106,18 @@ int run_fw_get(const Context& context, const GetOptions& options)
     return kSuccess;
 }
 
+// The window's update check: the answer on standard output, a failure on standard error.
+int run_update_check(const Context& context, const CheckOptions& options)
+{
+    const HttpResult result = fetch([&](UpdateServerClient& client, UpdateServerClient::Answer answer) {
+        client.fetch_program_info(options.server, std::move(answer));
+    });
+    const ProgramUpdateCheck check = judge_program_update(result, LUMTAR_VERSION);
+    const bool failed = check.verdict == ProgramUpdateCheck::Verdict::Failed;
+    (failed ? std::cerr : std::cout) << check.text.render(context.catalogue) << std::endl;
+    return failed ? kFailed : kSuccess;
+}
+
 const CommandRegistration list_registration{62, [](CLI::App& app, Context& context) {
     auto options = std::make_shared<ListOptions>();
     auto* command = app.add_subcommand(
@@ -119,6 +136,15 @@ const CommandRegistration get_registration{63, [](CLI::App& app, Context& contex
     command->add_option("name", options->name, "File name as the list gives it")->required();
     command->add_option("-o,--output", options->output, "Where to save the file (.flsh)")->required();
     command->callback([&context, options] { context.exit_code = run_fw_get(context, *options); });
+}};
+
+const CommandRegistration check_registration{64, [](CLI::App& app, Context& context) {
+    auto options = std::make_shared<CheckOptions>();
+    auto* command = app.add_subcommand(
+        "update-check", "Ask the update server whether a newer Lumtar GSM exists and where to get it (nothing is "
+                        "downloaded or installed); exit 1 when the server cannot tell");
+    add_server_option(*command, options->server);
+    command->callback([&context, options] { context.exit_code = run_update_check(context, *options); });
 }};
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "base/MessageKeys.h"
 #include "firmware/FirmwareFile.h"
+#include "firmware/ProgramUpdateInfo.h"
 
 namespace lumtar {
 
@@ -12,6 +13,7 @@ namespace {
 constexpr const char* kServerVariable = "LUMTAR_UPDATE_SERVER";
 constexpr const char* kListPath = "/download/Flash/flashinfo.txt";
 constexpr const char* kFilePath = "/download/Flash/";
+constexpr const char* kProgramInfoPath = "/download/Lumtar.inf";
 constexpr std::size_t kLargestList = 1 << 20;
 
 std::string without_trailing_slash(std::string server)
@@ -44,9 +46,19 @@ std::string default_update_server()
     return server_overridden() ? std::getenv(kServerVariable) : LUMTAR_UPDATE_SERVER;
 }
 
+std::string chosen_update_server(const std::string& setting)
+{
+    return server_overridden() || setting.empty() ? default_update_server() : setting;
+}
+
 std::string firmware_list_url(const std::string& server)
 {
     return without_trailing_slash(server) + kListPath;
+}
+
+std::string program_info_url(const std::string& server)
+{
+    return without_trailing_slash(server) + kProgramInfoPath;
 }
 
 std::optional<std::string> firmware_file_url(const std::string& server, const std::string& name)
@@ -88,6 +100,11 @@ UpdateServerClient::~UpdateServerClient()
 void UpdateServerClient::fetch_list(const std::string& server, Answer answer)
 {
     post({HttpRequest{firmware_list_url(server), waits_.list_ms, kLargestList, &cancel_}, std::move(answer)});
+}
+
+void UpdateServerClient::fetch_program_info(const std::string& server, Answer answer)
+{
+    post({HttpRequest{program_info_url(server), waits_.list_ms, kLargestProgramInfo, &cancel_}, std::move(answer)});
 }
 
 void UpdateServerClient::fetch_file(const std::string& server, const std::string& name, Answer answer)

@@ -20,7 +20,12 @@ namespace lumtar {
 std::string default_update_server();
 // Whether the environment (or --server, which sets it) names the server.
 bool server_overridden();
+// The server a request goes to: the environment (or --server) first, then a setting of the
+// caller's (the window's address field; empty for none), then the build's default.
+std::string chosen_update_server(const std::string& setting);
 std::string firmware_list_url(const std::string& server);
+// The information file about the newest program (see ProgramUpdateInfo.h).
+std::string program_info_url(const std::string& server);
 // Nothing for a name that is not a plain file name (a list is untrusted input).
 std::optional<std::string> firmware_file_url(const std::string& server, const std::string& name);
 
@@ -47,6 +52,8 @@ public:
     UpdateServerClient& operator=(const UpdateServerClient&) = delete;
 
     void fetch_list(const std::string& server, Answer answer);
+    // The program's information file, waited for as long as the list.
+    void fetch_program_info(const std::string& server, Answer answer);
     // A name refused by firmware_file_url() is answered as an HTTP error at once, on the
     // caller's thread.
     void fetch_file(const std::string& server, const std::string& name, Answer answer);

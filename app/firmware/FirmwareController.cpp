@@ -63,10 +63,7 @@ FirmwareController::FirmwareController(Tokno& window, FirmwarePage& page)
 
 std::string FirmwareController::serverAddress() const
 {
-    const QString chosen = page_.serverAddress()->text().trimmed();
-    if (server_overridden() || chosen.isEmpty())
-        return default_update_server();
-    return chosen.toStdString();
+    return chosen_update_server(page_.serverAddress()->text().trimmed().toStdString());
 }
 
 FirmwareController::~FirmwareController() = default;
@@ -97,7 +94,8 @@ void FirmwareController::openFile()
         return;
     const Catalogue& catalogue = window_.catalogue();
     const QString name = window_.files().dialogs().openFile(
-        &window_, {QStringLiteral("*.flsh"), FileDialogs::qtFilter(uiText(catalogue, ids::kFlashFileFilter)), kSuffix});
+        &window_, {QStringLiteral("*.flsh"), FileDialogs::qtFilter(uiText(catalogue, ids::kFlashFileFilter)), kSuffix,
+                   otherText(catalogue, "OpenDialog1.Title")});
     if (name.isEmpty())
         return;
     FirmwareLoad load = load_firmware_file(toPath(name));
@@ -181,7 +179,8 @@ void FirmwareController::saveFile()
         return;
     const Catalogue& catalogue = window_.catalogue();
     const QString name = window_.files().dialogs().saveFile(
-        &window_, {QStringLiteral("*.flsh"), FileDialogs::qtFilter(uiText(catalogue, ids::kFlashFileFilter)), kSuffix});
+        &window_, {QStringLiteral("*.flsh"), FileDialogs::qtFilter(uiText(catalogue, ids::kFlashFileFilter)), kSuffix,
+                   uiText(catalogue, ids::kFlashFileSaving)});
     if (name.isEmpty())
         return;
     if (const auto fault = write_file_atomically(toPath(name), serialize_firmware(*file)))

@@ -41,7 +41,6 @@ private:
     void showList(const FirmwareList& list);
     void updateWriteButton();
     void log(const Message& line);
-    // The environment (or --server) first, then the window's setting, then the build's default.
     std::string serverAddress() const;
 
     // FirmwareSink, on the window's thread.

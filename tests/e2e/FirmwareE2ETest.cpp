@@ -151,5 +151,25 @@ TEST_F(FirmwareE2E, ServerListAndFile)
     EXPECT_FALSE(fs::exists(path("x.flsh")));
 }
 
+TEST_F(FirmwareE2E, UpdateCheckAnswersAndFailures)
+{
+    test::HttpTestServer server;
+    server.route("/download/Lumtar.inf", {200, "version=3.72\r\nurl=https://example.com/get\r\n"});
+    const auto newer = run_cli({"update-check", "--server", server.url()});
+    EXPECT_EQ(newer.exit_code, 0) << newer.output();
+    EXPECT_NE(newer.out.find("3.72"), std::string::npos) << newer.out;
+    EXPECT_NE(newer.out.find("https://example.com/get"), std::string::npos) << newer.out;
+
+    server.route("/download/Lumtar.inf", {200, "version=3.71\n"});
+    const auto same = run_cli({"update-check", "--server", server.url()});
+    EXPECT_EQ(same.exit_code, 0) << same.output();
+    EXPECT_NE(same.out.find("up to date"), std::string::npos) << same.out;
+
+    server.route("/download/Lumtar.inf", {404, "gone"});
+    const auto missing = run_cli({"update-check", "--server", server.url()});
+    EXPECT_EQ(missing.exit_code, 1);
+    EXPECT_NE(missing.err.find("Could not check"), std::string::npos) << missing.err;
+}
+
 }  // namespace
 }  // namespace lumtar
