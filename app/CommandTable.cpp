@@ -25,6 +25,7 @@ struct TableItem {
     int key = 0;        // Qt::Key, 0 for none
     QStyle::StandardPixmap icon = QStyle::SP_CustomBase;
     OnBind onBind = OnBind::Enable;
+    QKeySequence::StandardKey standardKey = QKeySequence::UnknownKey;  // the desktop's own key, beside `key`
 };
 
 constexpr auto kNoIcon = QStyle::SP_CustomBase;
@@ -32,6 +33,12 @@ constexpr auto kNoIcon = QStyle::SP_CustomBase;
 constexpr TableItem command(const char* name, const char* place, int key = 0, OnBind onBind = OnBind::Enable)
 {
     return {Kind::Command, name, place, key, kNoIcon, onBind};
+}
+
+// A menu command with the desktop's standard key for it (Ctrl+O, Ctrl+S, ...).
+constexpr TableItem standardCommand(const char* name, const char* place, QKeySequence::StandardKey standardKey)
+{
+    return {Kind::Command, name, place, 0, kNoIcon, OnBind::Enable, standardKey};
 }
 
 constexpr TableItem button(const char* name, QStyle::StandardPixmap icon, OnBind onBind = OnBind::Enable)
@@ -66,8 +73,8 @@ constexpr TableItem kItems[] = {
     button("exit", QStyle::SP_DialogCloseButton),
 
     menu("Plik1", kMenuBar),
-    command("Wczytaj1", "Plik1"),
-    command("Za1", "Plik1"),
+    standardCommand("Wczytaj1", "Plik1", QKeySequence::Open),
+    standardCommand("Za1", "Plik1", QKeySequence::Save),
     menu("Nowy1", "Plik1"),
     command("Vexa201", "Nowy1", Qt::Key_F2),
     command("Vexa301", "Nowy1", Qt::Key_F3),
@@ -112,6 +119,16 @@ constexpr TableItem kItems[] = {
     command("Oprogramie1", "Pomocmenu"),
 };
 
+QList<QKeySequence> keysOf(const TableItem& item)
+{
+    QList<QKeySequence> keys;
+    if (item.key != 0)
+        keys.push_back(QKeySequence(item.key));
+    if (item.standardKey != QKeySequence::UnknownKey)
+        keys += QKeySequence::keyBindings(item.standardKey);
+    return keys;
+}
+
 }  // namespace
 
 CommandTable::CommandTable(QMainWindow* window) : QObject(window), toolBar_(new QToolBar(window))
@@ -137,7 +154,7 @@ CommandTable::CommandTable(QMainWindow* window) : QObject(window), toolBar_(new 
             addMenu(window, parent, item.name);
             break;
         case Kind::Command:
-            addCommand(window, parent, item.name, item.icon, item.key, item.onBind == OnBind::Enable);
+            addCommand(window, parent, item.name, item.icon, keysOf(item), item.onBind == OnBind::Enable);
             break;
         }
     }
@@ -151,15 +168,14 @@ void CommandTable::addMenu(QMainWindow* window, QMenu* parent, const char* name)
 }
 
 void CommandTable::addCommand(QMainWindow* window, QMenu* parent, const char* name, QStyle::StandardPixmap icon,
-                              int key, bool enableOnBind)
+                              const QList<QKeySequence>& keys, bool enableOnBind)
 {
     auto* action = new QAction(window);
     action->setObjectName(name);
     action->setEnabled(false);
     if (icon != kNoIcon)
         action->setIcon(QApplication::style()->standardIcon(icon));
-    if (key != 0)
-        action->setShortcut(QKeySequence(key));
+    action->setShortcuts(keys);
     if (parent)
         parent->addAction(action);
     else

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QKeySequence>
+#include <QList>
 #include <QObject>
 #include <QStyle>
 
@@ -34,8 +36,8 @@ public:
 
 private:
     void addMenu(QMainWindow* window, QMenu* parent, const char* name);
-    void addCommand(QMainWindow* window, QMenu* parent, const char* name, QStyle::StandardPixmap icon, int key,
-                    bool enableOnBind);
+    void addCommand(QMainWindow* window, QMenu* parent, const char* name, QStyle::StandardPixmap icon,
+                    const QList<QKeySequence>& keys, bool enableOnBind);
 
     QToolBar* toolBar_;
     std::map<std::string, QMenu*, std::less<>> menus_;

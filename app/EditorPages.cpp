@@ -23,6 +23,7 @@
 #include "app/editors/PowerSupplyPage.h"
 #include "app/events/EventsPage.h"
 #include "config/ConfigImage.h"
+#include "config/ExpanderDisplay.h"
 #include "config/ModelLayout.h"
 
 namespace lumtar {
@@ -162,6 +163,11 @@ void EditorPages::showAccessoryPages(const ConfigImage& image)
     setPageVisible(Page::PowerSupply, image.power_supply_kind() != 0);
     setPageVisible(Page::Camera, image.mms_present());
     setPageVisible(Page::Keypad, image.keypad_present(1) || image.keypad_present(2));
+    const std::optional<bool> expander = expander_display_visible(image);
+    if (expander)
+        basicInputs_->showExpander(*expander);
+    // The other models have eight inputs of their own: their lamps 5-8 show.
+    onlinePage_->showExpanderLamps(expander.value_or(true));
 }
 
 void EditorPages::setSessionActive(bool active)

@@ -51,8 +51,9 @@ void FileCommands::zapisplik()
 {
     const ConfigImage image = host_.buttons_torecord();
     const std::uint64_t revision = window_.document().revision();
-    const QString fileName = dialogs_->saveFile(
-        &window_, {QString::fromLatin1(kDefaultFileName), filter(), QString::fromLatin1(kSuffix)});
+    const QString fileName =
+        dialogs_->saveFile(&window_, {QString::fromLatin1(kDefaultFileName), filter(), QString::fromLatin1(kSuffix),
+                                      otherText(window_.catalogue(), "savedialog.Title")});
     if (fileName.isEmpty())
         return;
     const kvx::Result result = kvx::save(toPath(fileName), image);
@@ -66,8 +67,10 @@ void FileCommands::odczytplik()
 {
     if (!window_.mayDiscardChanges())
         return;
-    const QString fileName =
-        dialogs_->openFile(&window_, {lastLoaded_, filter(), QString::fromLatin1(kSuffix)});
+    // A name is proposed only when that file is there: the dialog's Open button then works at once.
+    const QString proposed = QFileInfo::exists(lastLoaded_) ? lastLoaded_ : QString();
+    const QString fileName = dialogs_->openFile(
+        &window_, {proposed, filter(), QString::fromLatin1(kSuffix), uiText(window_.catalogue(), ids::kOpenSettingsTitle)});
     if (fileName.isEmpty())
         return;
     lastLoaded_ = fileName;

@@ -10,6 +10,7 @@ namespace {
 
 QString run(QFileDialog& dialog, const FileDialogs::Request& request)
 {
+    dialog.setWindowTitle(request.title);
     dialog.setNameFilter(request.filter);
     dialog.setDefaultSuffix(request.defaultSuffix);
     dialog.selectFile(request.fileName);

@@ -16,6 +16,7 @@ public:
         QString fileName;       // proposed name, with or without a folder
         QString filter;         // in the dialog's own form, see qtFilter()
         QString defaultSuffix;  // added to a typed name without one
+        QString title;          // the dialog's caption, in the active language
     };
 
     virtual ~FileDialogs() = default;

@@ -1,5 +1,6 @@
 #include "app/PageArea.h"
 
+#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -7,6 +8,22 @@
 #include "app/InfoPage.h"
 
 namespace lumtar {
+
+namespace {
+
+struct PageKey {
+    QKeyCombination key;
+    int step;
+};
+
+constexpr PageKey kPageKeys[] = {
+    {Qt::CTRL | Qt::Key_Tab, +1},
+    {Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, -1},
+    {Qt::CTRL | Qt::Key_PageDown, +1},
+    {Qt::CTRL | Qt::Key_PageUp, -1},
+};
+
+}  // namespace
 
 PageArea::PageArea(QWidget* parent)
     : QWidget(parent),
@@ -25,6 +42,29 @@ PageArea::PageArea(QWidget* parent)
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(info_);
     layout->addWidget(start_);
+    addPageKeys();
+}
+
+void PageArea::addPageKeys()
+{
+    for (const PageKey& entry : kPageKeys) {
+        auto* shortcut = new QShortcut(QKeySequence(entry.key), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, step = entry.step] { stepPage(step); });
+    }
+}
+
+void PageArea::stepPage(int step)
+{
+    QTabWidget* tabs = host();
+    const int count = tabs->count();
+    for (int index = tabs->currentIndex(), tried = 0; tried < count; ++tried) {
+        index = (index + step + count) % count;
+        if (tabs->isTabVisible(index) && tabs->isTabEnabled(index)) {
+            tabs->setCurrentIndex(index);
+            return;
+        }
+    }
 }
 
 void PageArea::addEditorPage(QWidget* page)

@@ -37,8 +37,13 @@ public:
     void showAbout();
     void hideAbout();
 
+    // Selects the next (+1) or previous (-1) visible page, round the end; the keys Ctrl+Tab and
+    // Ctrl+PgDn go forward, Ctrl+Shift+Tab and Ctrl+PgUp back, wherever the focus is.
+    void stepPage(int step);
+
 private:
     QTabWidget* host() const;
+    void addPageKeys();
     void moveTab(QWidget* page, QTabWidget* to);
 
     QTabWidget* info_;

@@ -5,6 +5,7 @@
 namespace lumtar {
 
 // The small round progress gauge of the main window: a pie that fills clockwise from the top.
+// Its tool tip and its accessible value tell the percentage too.
 class PieGauge : public QWidget {
     Q_OBJECT
 public:
@@ -13,6 +14,8 @@ public:
     // 0..100; values outside are held at the nearest end.
     void setValue(int percent);
     int value() const { return value_; }
+    // "42 %"
+    static QString percentText(int percent);
 
     QSize sizeHint() const override;
 

@@ -2,18 +2,18 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
-#include <QUrl>
 
 #include "app/AccessoryController.h"
 #include "app/CommandTable.h"
 #include "app/ConfigDocument.h"
 #include "app/FileCommands.h"
+#include "app/HelpController.h"
 #include "app/InfoPage.h"
 #include "app/LanguageMenu.h"
 #include "app/LinkController.h"
@@ -22,14 +22,17 @@
 #include "app/PageArea.h"
 #include "app/PortSelector.h"
 #include "app/Prompter.h"
+#include "app/StandardTexts.h"
 #include "app/StatusPanels.h"
 #include "app/TransferController.h"
 #include "app/events/EventsController.h"
 #include "app/modem/ModemController.h"
 #include "app/firmware/FirmwareController.h"
+#include "app/firmware/ProgramUpdateController.h"
 #include "app/status/LiveStatusController.h"
 #include "app/TranslationEngine.h"
 #include "app/UiText.h"
+#include "app/WindowPlacement.h"
 #include "base/Catalogue.h"
 #include "base/MessageKeys.h"
 #include "link/Komunikacja.h"
@@ -65,9 +68,11 @@ Tokno::Tokno(Catalogue& catalogue, Prompter& prompter, const Options& options, Q
     connect(document_, &ConfigDocument::modifiedChanged, this, &QWidget::setWindowModified);
     translation_ = std::make_unique<TranslationEngine>(catalogue_, this);
     translation_->apply();
+    standardTexts_ = std::make_unique<StandardTexts>();
+    relabelShell();
     // Without smscenter.txt no language was read, so no item is marked; a language given on
     // the command line is a choice all the same.
-    if (startup_.sms_centre_path() || options.language)
+    if (startup_.sms_centre_file() || options.language)
         languages_->check(catalogue_.language());
     bindShellCommands();
     link_ = new LinkController(*this);
@@ -76,8 +81,12 @@ Tokno::Tokno(Catalogue& catalogue, Prompter& prompter, const Options& options, Q
     new EventsController(*this, *models_->editors().events());
     new AccessoryController(*this);
     new FirmwareController(*this, *pages_->firmware());
+    new ProgramUpdateController(*this, *pages_->firmware());
+    new HelpController(*this, options.manual_dirs);
     new LiveStatusController(*this);
     new ModemController(*this);
+    // The controls the controllers add (the live-status sections, ...) take their captions too.
+    translation_->apply();
     if (!options.port.isEmpty())
         ports_->preselect(options.port);
     fixClientArea();
@@ -96,7 +105,12 @@ void Tokno::buildFrame()
     commands_->toolBar()->insertWidget(commands_->action("open_comm"), ports_);
 
     pages_ = new PageArea(this);
-    setCentralWidget(pages_);
+    // On a screen smaller than the window the pages scroll.
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(pages_);
+    setCentralWidget(scroll);
     connect(pages_->about()->okButton(), &QPushButton::clicked, pages_, &PageArea::hideAbout);
 
     status_ = std::make_unique<StatusPanels>(statusBar());
@@ -110,8 +124,6 @@ void Tokno::bindShellCommands()
             close();
     });
     commands_->bind("Oprogramie1", [this] { showAbout(); });
-    if (!QStringLiteral(LUMTAR_HOME_PAGE).isEmpty())
-        commands_->bind("Info2", [this] { openHomePage(); });
 }
 
 void Tokno::showStartupReports()
@@ -123,12 +135,31 @@ void Tokno::showStartupReports()
 void Tokno::fixClientArea()
 {
     // The client area is what lies below the menu bar, as on the desktop this window was made for.
-    setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
-    if (const QScreen* screen = this->screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
+    const QSize wanted(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+    const QScreen* screen = this->screen();
+    if (!screen) {
+        setFixedSize(wanted);
+        return;
     }
+    const QSize frame = frameGeometry().size() - size();
+    const QRect placed = placeWindow(screen->availableGeometry(), wanted + frame);
+    const QSize client = placed.size() - frame;
+    setFixedSize(client);
+    move(placed.topLeft());
+    if (client.height() < wanted.height() || client.width() < wanted.width()) {
+        // The pages keep the room they have on a screen that holds the whole window, and scroll.
+        const int chrome = menuBar()->sizeHint().height() + commands_->toolBar()->sizeHint().height() +
+                           statusBar()->sizeHint().height();
+        pages_->setMinimumSize(wanted.width(), wanted.height() - chrome);
+    } else {
+        pages_->setMinimumSize(0, 0);
+    }
+}
+
+void Tokno::relabelShell()
+{
+    standardTexts_->setLanguage(catalogue_.language());
+    status_->setGaugeName(uiText(catalogue_, ids::kProgress));
 }
 
 void Tokno::switchLanguage(int language)
@@ -136,6 +167,7 @@ void Tokno::switchLanguage(int language)
     if (!translation_->setLanguage(language))
         return;
     languages_->check(language);
+    relabelShell();
     models_->languageSwitched();
 }
 
@@ -156,17 +188,14 @@ void Tokno::showAbout()
     pages_->showAbout();
 }
 
-void Tokno::openHomePage()
-{
-    QDesktopServices::openUrl(QUrl(QStringLiteral(LUMTAR_HOME_PAGE)));
-}
-
 void Tokno::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     if (shown_ || event->spontaneous())
         return;
     shown_ = true;
+    // The window may be shown on another screen than the one it was made on.
+    fixClientArea();
     // A port adapter plugged in since the window was made is offered too; the device already
     // chosen (listed or typed) stays chosen.
     const QString chosen = ports_->ports()->currentText();
@@ -199,7 +228,10 @@ void Tokno::closeEvent(QCloseEvent* event)
     }
     if (linkShutdown_)
         linkShutdown_();
-    startup_.store_language(catalogue_.language());
+    // The window closes all the same; the user learns that the language was not kept.
+    if (const auto fault = startup_.store_language(catalogue_.language()))
+        prompter_.message(this, Prompter::Icon::Error, uiText(catalogue_, ids::kErrorTitle),
+                          uiText(catalogue_, fault->message) + QLatin1Char('\n') + fromUtf8(fault->detail));
     event->accept();
 }
 

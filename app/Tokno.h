@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -21,6 +22,7 @@ class ModelController;
 class PageArea;
 class PortSelector;
 class Prompter;
+class StandardTexts;
 class StatusPanels;
 class TransferController;
 class TranslationEngine;
@@ -35,7 +37,8 @@ class Tokno : public QMainWindow {
     Q_OBJECT
 public:
     struct Options {
-        std::string data_dir;          // installed data folder, searched after the working directory
+        std::string data_dir;          // installed data folder, searched after the working and user folders
+        QStringList manual_dirs;       // folders searched in order for the user manual's index.html
         std::optional<int> language;   // overrides the stored language when given
         QString port;                  // device to preselect in the port box
     };
@@ -80,8 +83,9 @@ private:
     void bindShellCommands();
     void showStartupReports();
     void fixClientArea();
+    // What the window shows in the active language outside the catalogue's named controls.
+    void relabelShell();
     void showAbout();
-    void openHomePage();
 
     Catalogue& catalogue_;
     Prompter& prompter_;
@@ -97,6 +101,7 @@ private:
     FileCommands* files_;
     std::unique_ptr<StatusPanels> status_;
     std::unique_ptr<TranslationEngine> translation_;
+    std::unique_ptr<StandardTexts> standardTexts_;
     std::function<void()> linkShutdown_;
     bool shown_ = false;
 };

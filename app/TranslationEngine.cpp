@@ -14,6 +14,7 @@
 
 #include <algorithm>
 
+#include "app/AccessibleNames.h"
 #include "app/UiText.h"
 #include "base/Catalogue.h"
 
@@ -69,6 +70,7 @@ void TranslationEngine::apply()
     applyTo(root_);
     for (QObject* object : root_->findChildren<QObject*>())
         applyTo(object);
+    nameControls(root_);
 }
 
 void TranslationEngine::applyTo(QObject* object)

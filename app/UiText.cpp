@@ -15,6 +15,11 @@ QString uiText(const Catalogue& catalogue, int ids)
     return fromUtf8(catalogue.text(ids));
 }
 
+QString otherText(const Catalogue& catalogue, const char* key)
+{
+    return fromUtf8(catalogue.entry(Catalogue::Section::Other, key, catalogue.language()));
+}
+
 QString uiText(const Catalogue& catalogue, const Message& message)
 {
     return fromUtf8(message.render(catalogue));

@@ -13,5 +13,7 @@ class Message;
 QString uiText(const Catalogue& catalogue, int ids);
 QString uiText(const Catalogue& catalogue, const Message& message);
 QString fromUtf8(const std::string& text);
+// An entry of the catalogue's "other" section ("OpenDialog1.Title", ...) in the active language.
+QString otherText(const Catalogue& catalogue, const char* key);
 
 }  // namespace lumtar

@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
+#include <QIcon>
 #include <QMessageBox>
 
 #include <cstdio>
@@ -10,6 +12,7 @@
 #include "app/Prompter.h"
 #include "app/Tokno.h"
 #include "base/Catalogue.h"
+#include "base/DataFolders.h"
 
 namespace {
 
@@ -20,6 +23,23 @@ struct Arguments {
     bool demo = false;
     QString simulator;  // empty: looked for beside the program, then on the PATH
 };
+
+// The installed manual: beside the program's bin folder (a package unpacked under another prefix
+// keeps its manual), then where the build was configured to install it. A program run from its
+// build tree shows the source tree's first, so that a change to the manual is seen without
+// installing it.
+QStringList manualFolders()
+{
+    const QString program = QDir(QCoreApplication::applicationDirPath()).canonicalPath();
+    const QString beside = QDir::cleanPath(program + QLatin1Char('/') + QStringLiteral(LUMTAR_MANUAL_DIR_FROM_PROGRAM));
+    QStringList installed{beside};
+    if (beside != QStringLiteral(LUMTAR_MANUAL_DIR))
+        installed << QStringLiteral(LUMTAR_MANUAL_DIR);
+    const QString buildTree = QDir(QStringLiteral(LUMTAR_BINARY_DIR)).canonicalPath();
+    if (!buildTree.isEmpty() && program.startsWith(buildTree + QLatin1Char('/')))
+        installed.prepend(QStringLiteral(LUMTAR_SOURCE_MANUAL_DIR));
+    return installed;
+}
 
 // Reads the command line; false with a printed reason when it is not usable.
 bool parseArguments(const QApplication& app, Arguments* arguments)
@@ -64,7 +84,8 @@ bool parseArguments(const QApplication& app, Arguments* arguments)
     }
     if (!positional.isEmpty())
         arguments->options.port = positional.front();
-    arguments->options.data_dir = LUMTAR_DATA_DIR;
+    arguments->options.data_dir = lumtar::installed_data_folder();
+    arguments->options.manual_dirs = manualFolders();
     arguments->demo = parser.isSet(demo);
     arguments->simulator = parser.value(simulator);
     // The core takes the server's address from the environment; the option overrides it.
@@ -81,6 +102,10 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Lumtar"));
     QApplication::setApplicationName(QStringLiteral("Lumtar GSM"));
     QApplication::setApplicationVersion(QStringLiteral(LUMTAR_VERSION));
+    // The desktop entry's name ties the window to its menu entry and icon; the built-in copy of
+    // the icon serves a program that is not installed.
+    QGuiApplication::setDesktopFileName(QStringLiteral(LUMTAR_APP_ID));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/lumtar.svg")));
 
     Arguments arguments;
     if (!parseArguments(app, &arguments))

@@ -3,9 +3,14 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev qt6-translations-l10n
   libcli11-dev nlohmann-json3-dev libjpeg62-turbo-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # The package and its check: the .deb tools, the desktop entry and metadata validators, the
+  # icon's renderings, the window icon's SVG plugin and the manual pages' formatter.
+  dpkg-dev desktop-file-utils appstream file librsvg2-bin libqt6svg6 groff-base
+  # The sanitizer build and the fuzz targets: clang 14 and its runtime (libFuzzer included).
+  clang-14 libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything and runs every test: the full build with the window
-# tests on Qt's offscreen platform, then the core and command line alone under AddressSanitizer
-# and UndefinedBehaviorSanitizer.
+# tests on Qt's offscreen platform, then the core and command line alone built by clang under
+# AddressSanitizer and UndefinedBehaviorSanitizer, with short runs of the fuzz targets, and last
+# the worker, transfer and end-to-end tests under ThreadSanitizer.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
@@ -12,12 +13,30 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 echo "== full build"
 "$top/scripts/build.sh" "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMTAR_GUI=ON
 ctest --test-dir "$top/build" --output-on-failure -j "$(nproc)"
+"$top/scripts/package-check.sh" "$top/build"
 
-echo "== core and command line with sanitizers"
-"$top/scripts/build.sh" "$top/build-asan" -DCMAKE_BUILD_TYPE=Debug -DLUMTAR_GUI=OFF \
-  -DLUMTAR_SANITIZE=ON -DLUMTAR_BENCH=OFF
+echo "== core and command line with sanitizers (clang), and the fuzz targets' smoke runs"
+# One clang build compiles the core once for its tests and for the fuzz targets (label "fuzz":
+# each runs its seeds and a fixed number of inputs; scripts/fuzz.sh runs them for longer).
+CC=clang-14 CXX=clang++-14 "$top/scripts/build.sh" "$top/build-clang" -DCMAKE_BUILD_TYPE=Debug -DLUMTAR_GUI=OFF \
+  -DLUMTAR_SANITIZE=ON -DLUMTAR_BENCH=OFF -DLUMTAR_FUZZ=ON
 # The end-to-end runs answer the simulator's announcement within its real-time window over a
 # pseudo-terminal; a sanitized program and simulator are too slow for that window, so those runs
 # belong to the full build above. Everything else runs here as well.
-e2e='^(DataCallE2E|DirectCommandsE2E|EventsE2E|FirmwareE2E|InfoCommand|MonitorCommand|ReadWriteE2E|SetCommand|SimProgram|StatusCommandE2E)\.'
-ctest --test-dir "$top/build-asan" --output-on-failure -j "$(nproc)" -E "$e2e"
+e2e='^(DataCallE2E|DirectCommandsE2E|EventsE2E|FaultMatrix/FaultMatrixE2E|FirmwareE2E|InfoCommand|MonitorCommand|ReadWriteE2E|SetCommand|SimProgram|StatusCommandE2E)\.'
+ctest --test-dir "$top/build-clang" --output-on-failure -j "$(nproc)" -E "$e2e"
+
+echo "== worker, transfers and end-to-end runs with ThreadSanitizer"
+# Only the core, the two programs and the threaded tests are built. The end-to-end runs play
+# against the full build's simulator: the module is not what this checks, and it keeps a real
+# module's timing.
+tsan_targets=(lumtar-cli lumtar-sim test_link test_transfer test_status test_events test_modem test_firmware
+              test_platform test_e2e)
+cmake -S "$top" -B "$top/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMTAR_GUI=OFF \
+  -DLUMTAR_BENCH=OFF -DLUMTAR_TSAN=ON -DLUMTAR_TEST_SIM="$top/build/sim/lumtar-sim" >/dev/null
+cmake --build "$top/build-tsan" -j "$(nproc)" --target "${tsan_targets[@]}"
+# The fault matrix's cells wait out the module's faults in real time and take the command line
+# through the same code as the other runs, which has no threads of its own: the full build
+# runs them.
+TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" \
+  ctest --test-dir "$top/build-tsan" --output-on-failure -j "$(nproc)" -E '_NOT_BUILT$|^FaultMatrix/'

@@ -1,12 +1,17 @@
 #include "app/editors/BasicInputsPage.h"
 
+#include <QGridLayout>
 #include <QHeaderView>
+#include <QLabel>
 
 #include <algorithm>
 
 #include "app/editors/EditorContext.h"
+#include "app/editors/ExpanderPicture.h"
+#include "app/editors/OnlinePage.h"
 #include "app/editors/GridFields.h"
 #include "app/grid/GridView.h"
+#include "base/MessageKeys.h"
 #include "config/ConfigImage.h"
 #include "config/InputOutputRules.h"
 
@@ -21,6 +26,36 @@ BasicInputsPage::BasicInputsPage(EditorContext& context, Inputs inputs, QWidget*
                     inputs == Inputs::Basic ? "wejscia" : "ekspander", model_, 0, 0))
 {
     view_->verticalHeader()->hide();
+    if (inputs == Inputs::Basic)
+        addExpanderDisplay();
+}
+
+void BasicInputsPage::addExpanderDisplay()
+{
+    expander_ = new QWidget;
+    expander_->setObjectName(QStringLiteral("expander_display"));
+    auto* grid = new QGridLayout(expander_);
+    picture_ = new ExpanderPicture(expander_);
+    grid->addWidget(picture_, 0, 0, 1, kExpanderLamps);
+    for (int n = 0; n < kExpanderLamps; ++n) {
+        const int input = kBasicInputs + 1 + n;
+        lamps_[static_cast<std::size_t>(n)] = new LampWidget(QStringLiteral("exp_in%1").arg(input), expander_);
+        auto* number = new QLabel(QString::number(input), expander_);
+        number->setBuddy(lamps_[static_cast<std::size_t>(n)]);
+        grid->addWidget(number, 1, n, Qt::AlignHCenter);
+        grid->addWidget(lamps_[static_cast<std::size_t>(n)], 2, n, Qt::AlignHCenter);
+    }
+    grid->setColumnStretch(kExpanderLamps, 1);
+    addSection(expander_, 1, 0);
+    // Until a configuration says otherwise there is no expander.
+    expander_->hide();
+    nameExpanderDisplay();
+}
+
+void BasicInputsPage::showExpander(bool visible)
+{
+    if (expander_)
+        expander_->setVisible(visible);
 }
 
 GridRecords<BasicInputRow> BasicInputsPage::records()
@@ -47,6 +82,17 @@ void BasicInputsPage::applyLayout(const ModelLayout& layout)
 void BasicInputsPage::relabel()
 {
     setFields();
+    nameExpanderDisplay();
+}
+
+void BasicInputsPage::nameExpanderDisplay()
+{
+    if (!picture_)
+        return;
+    picture_->setAccessibleName(context_.text(ids::kExpanderPicture));
+    for (int n = 0; n < kExpanderLamps; ++n)
+        lamps_[static_cast<std::size_t>(n)]->setAccessibleName(context_.text(ids::kInputLamp) +
+                                                                QString::number(kBasicInputs + 1 + n));
 }
 
 void BasicInputsPage::spread(const ConfigImage& image)

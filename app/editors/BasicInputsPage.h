@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "app/editors/GridPage.h"
 #include "app/grid/RecordGridModel.h"
 #include "config/BasicInputOutputGrids.h"
@@ -8,6 +10,8 @@
 namespace lumtar {
 
 class EditorContext;
+class ExpanderPicture;
+class LampWidget;
 
 // Inputs 1-4 of models 0 and 1 (grid `wejscia`), or the input expander's inputs 5-8 (grid
 // `ekspander`): polarity, type, response time, the two messages, flash, and the SMS and call
@@ -26,16 +30,28 @@ public:
 
     GridView* inputs() const { return view_; }
 
+    // Inputs 1-4 only: the expander picture and the lamps of inputs 5-8 beside the grid, shown
+    // while the expander is fitted.
+    void showExpander(bool visible);
+    ExpanderPicture* expanderPicture() const { return picture_; }
+    LampWidget* expanderLamp(int index) const { return lamps_[static_cast<std::size_t>(index)]; }
+    static constexpr int kExpanderLamps = 4;
+
 private:
     using Model = RecordGridModel<BasicInputRow>;
     GridRecords<BasicInputRow> records();
     void setFields();
+    void addExpanderDisplay();
+    void nameExpanderDisplay();
 
     EditorContext& context_;
     Inputs which_;
     ModelLayout layout_;
     Model* model_;
     GridView* view_;
+    QWidget* expander_ = nullptr;
+    ExpanderPicture* picture_ = nullptr;
+    std::array<LampWidget*, kExpanderLamps> lamps_{};
 };
 
 }  // namespace lumtar

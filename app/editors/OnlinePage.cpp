@@ -18,6 +18,8 @@ namespace lumtar {
 namespace {
 
 constexpr int kLampSize = 16;
+constexpr int kExpanderFirst = 4;  // lamp index of input 5
+constexpr int kExpanderLamps = 4;
 
 QPushButton* button(const char* name, QWidget* parent)
 {
@@ -82,10 +84,12 @@ QWidget* OnlinePage::buildLamps()
     auto* lamps = new QHBoxLayout(row);
     for (int i = 0; i < kInputs; ++i) {
         lamps_[i] = new LampWidget(QStringLiteral("in%1").arg(i + 1), row);
-        lamps->addWidget(new QLabel(QString::number(i + 1), row));
+        numbers_[i] = new QLabel(QString::number(i + 1), row);
+        numbers_[i]->setBuddy(lamps_[i]);
+        lamps->addWidget(numbers_[i]);
         lamps->addWidget(lamps_[i]);
         // Lamps 9..12 belong to the keypad displays and show once one reports.
-        lamps_[i]->setVisible(i < 8);
+        setLampVisible(i, i < 8);
     }
     lamps->addStretch();
     return row;
@@ -98,11 +102,12 @@ QWidget* OnlinePage::buildCommands()
     QPushButton* setTime = button("settime", commands);
     QPushButton* setPin = button("setpin", commands);
     QPushButton* restart = button("kodyrestart", commands);
-    sendSms_ = button("sendsms", commands);
-    sendSms_->setEnabled(false);
+    // Made in reading order, which Tab follows: the text, then its Send button.
     smsText_ = new QLineEdit(commands);
     smsText_->setObjectName(QStringLiteral("smsonline"));
     smsText_->setMaxLength(static_cast<int>(kSmsTextLength));
+    sendSms_ = button("sendsms", commands);
+    sendSms_->setEnabled(false);
     grid->addWidget(setTime, 0, 0);
     grid->addWidget(setPin, 0, 1);
     grid->addWidget(restart, 0, 2);
@@ -127,6 +132,18 @@ QWidget* OnlinePage::buildCommands()
 
 void OnlinePage::spread(const ConfigImage&)
 {
+}
+
+void OnlinePage::showExpanderLamps(bool visible)
+{
+    for (int i = kExpanderFirst; i < kExpanderFirst + kExpanderLamps; ++i)
+        setLampVisible(i, visible);
+}
+
+void OnlinePage::setLampVisible(int index, bool visible)
+{
+    lamps_[index]->setVisible(visible);
+    numbers_[index]->setVisible(visible);
 }
 
 }  // namespace lumtar

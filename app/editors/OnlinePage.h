@@ -8,6 +8,7 @@
 #include "status/OnlineView.h"
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -44,6 +45,10 @@ public:
 
     QTableWidget* grid() const { return grid_; }
     LampWidget* lamp(int index) const { return lamps_[index]; }
+    // A lamp with its number.
+    void setLampVisible(int index, bool visible);
+    // Lamps 5-8 (the expander's inputs on models 0 and 1).
+    void showExpanderLamps(bool visible);
     QProgressBar* signal() const { return signal_; }
     QPushButton* sendSms() const { return sendSms_; }
     QLineEdit* smsText() const { return smsText_; }
@@ -65,6 +70,7 @@ private:
 
     QTableWidget* grid_;
     std::array<LampWidget*, kInputs> lamps_{};
+    std::array<QLabel*, kInputs> numbers_{};
     QProgressBar* signal_ = nullptr;
     QPushButton* sendSms_ = nullptr;
     QLineEdit* smsText_ = nullptr;

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLineEdit>
 
 #include "app/editors/EditorContext.h"
 #include "app/editors/FormControls.h"
@@ -39,8 +40,18 @@ PowerSupplyPage::PowerSupplyPage(EditorContext& context, QWidget* parent)
         row->addWidget(box);
     }
     addRow(form, phones);
-    addRow(form, form_->check(checkBox("dunaruzbrojenie"),
-                              member(&PowerSupplyValues::arming_from_unit)));
+    // "Arm/Disarm Vexa": the unit's remote control arms and disarms the module, which then
+    // sends the disarm SMS; the text can be edited only while that is ticked.
+    armEnable_ = form_->check(checkBox("armenable"), member(&PowerSupplyValues::arming_from_unit));
+    addRow(form, armEnable_);
+    disarmSms_ = form_->text(lineEdit("disarmsms", static_cast<int>(kPsuSentCharacters)),
+                             [](PowerSupplyValues& values) -> std::string& { return values.texts[kDisarmingMessage]; });
+    addRow(form, disarmSms_);
+    connect(armEnable_, &QCheckBox::toggled, disarmSms_, &QWidget::setEnabled);
+    disarmSms_->setEnabled(false);
+    // The disarm SMS is also a row of the message grid: each shows what the other stored.
+    connect(form_, &FormBindings::edited, model_, &GridModel::reload);
+    connect(model_, &GridModel::edited, form_, &FormBindings::load);
     addRow(form, form_->check(checkBox("dunarpanika"),
                               member(&PowerSupplyValues::loud_panic)));
     connect(form_, &FormBindings::edited, this, &EditorPage::edited);

@@ -5,6 +5,9 @@
 #include "app/grid/RecordGridModel.h"
 #include "config/AccessorySettings.h"
 
+class QCheckBox;
+class QLineEdit;
+
 namespace lumtar {
 
 class EditorContext;
@@ -20,6 +23,10 @@ public:
     void relabel() override;
 
     GridView* messages() const { return messages_; }
+    QCheckBox* armEnable() const { return armEnable_; }
+    QLineEdit* disarmSms() const { return disarmSms_; }
+    // The disarming message, the sixth of the unit's messages.
+    static constexpr std::size_t kDisarmingMessage = 5;
 
 private:
     using Model = RecordGridModel<ValueSlot<PowerSupplyValues>>;
@@ -29,6 +36,8 @@ private:
     ValueForm<PowerSupplyValues>* form_;
     Model* model_;
     GridView* messages_;
+    QCheckBox* armEnable_ = nullptr;
+    QLineEdit* disarmSms_ = nullptr;
 };
 
 }  // namespace lumtar

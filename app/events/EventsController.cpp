@@ -61,7 +61,8 @@ void EventsController::save()
     const Catalogue& catalogue = window_.catalogue();
     const QString filter = uiText(catalogue, ids::kEventsFileFilter) + QStringLiteral("|*.") + kExportSuffix;
     const QString fileName = window_.files().dialogs().saveFile(
-        &window_, {uiText(catalogue, ids::kEventsFileName), FileDialogs::qtFilter(filter), kExportSuffix});
+        &window_, {uiText(catalogue, ids::kEventsFileName), FileDialogs::qtFilter(filter), kExportSuffix,
+                   uiText(catalogue, ids::kSaveEventsTitle)});
     if (fileName.isEmpty())
         return;
     if (const auto fault = export_events(toPath(fileName), page_.model().rows(), catalogue))

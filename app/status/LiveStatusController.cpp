@@ -17,6 +17,7 @@
 #include "app/Prompter.h"
 #include "app/Tokno.h"
 #include "app/UiText.h"
+#include "app/editors/BasicInputsPage.h"
 #include "app/editors/KeypadPage.h"
 #include "app/editors/MmsPage.h"
 #include "app/editors/OnlinePage.h"
@@ -41,6 +42,7 @@ namespace {
 // Below the editors of each accessory page.
 constexpr int kSectionRow = 5;
 constexpr int kSectionSpan = 2;
+constexpr int kExpanderLampFirst = 4;  // lamp index of input 5
 
 QString versionText(const std::uint8_t* bytes)
 {
@@ -106,9 +108,14 @@ void LiveStatusController::live_status(const IdleStatus& status)
 {
     for (int i = 0; i < OnlinePage::kInputs; ++i) {
         const bool drawn = input_lamp_drawn(status, session_, i);
-        online_.lamp(i)->setVisible(i < 8 || drawn);
-        if (drawn)
-            online_.lamp(i)->light(input_lamp(status, i));
+        // Lamps 5-8 follow the expander (EditorPages::showAccessoryPages), 9-12 the keypads.
+        if (i >= 8)
+            online_.setLampVisible(i, drawn);
+        if (!drawn)
+            continue;
+        online_.lamp(i)->light(input_lamp(status, i));
+        if (i >= kExpanderLampFirst && i < kExpanderLampFirst + BasicInputsPage::kExpanderLamps)
+            window_.models().editors().basicInputs()->expanderLamp(i - kExpanderLampFirst)->light(input_lamp(status, i));
     }
     for (const RowText& row : online_rows(status))
         online_.grid()->item(static_cast<int>(row.row), 0)->setText(uiText(window_.catalogue(), row.text));
@@ -179,7 +186,8 @@ void LiveStatusController::restartCodes()
 void LiveStatusController::savePicture()
 {
     const QString fileName =
-        window_.files().dialogs().saveFile(&window_, {QString::fromLatin1(kPictureFile), QStringLiteral("JPEG (*.jpg)"), "jpg"});
+        window_.files().dialogs().saveFile(&window_, {QString::fromLatin1(kPictureFile), QStringLiteral("JPEG (*.jpg)"), "jpg",
+                                                      uiText(window_.catalogue(), ids::kSavePictureTitle)});
     if (fileName.isEmpty())
         return;
     const std::vector<std::uint8_t> bytes(picture_.begin(), picture_.end());

@@ -141,7 +141,8 @@ private slots:
         trigger("Wczytaj1");
 
         QVERIFY(!dialogs_->shown[0].save);
-        QCOMPARE(dialogs_->shown[0].request.fileName, QStringLiteral("config.kvx"));
+        // No config.kvx in the folder: no name is proposed (the dialog's Open stays off until one is chosen).
+        QCOMPARE(dialogs_->shown[0].request.fileName, QString());
         QCOMPARE(dialogs_->shown[0].request.filter, FileDialogs::qtFilter(text(136)));
         QCOMPARE(panel(0), text(kFileReadSucceeded) + "3.71" + text(kFileNameFollows) + "hala.kvx");
         QCOMPARE(panel(1), text(kHard) + QString::fromUtf8(model_info(5).name));

@@ -1,6 +1,8 @@
 #include <QLabel>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 
 #include "WindowTestSupport.h"
 #include "app/ActivityIndicator.h"
@@ -28,6 +30,9 @@ constexpr int kStartScanning = 305;
 constexpr int kNoModuleFound = 310;
 constexpr int kSimulated = 900;
 constexpr int kCannotStartSimulator = 901;
+constexpr int kDeviceMissing = 960;
+constexpr int kNoPortsPresent = 962;
+constexpr int kNotSerialPort = 975;
 
 }  // namespace
 
@@ -107,6 +112,38 @@ private slots:
         QCOMPARE(command("OtwarcieportuCOM1")->text(), caption);
     }
 
+    // The fixed text comes first as it always did; why the port failed and what to do follow
+    // it, a line each, in the window's language.
+    void anOpenFailureShowsWhyBesideTheFixedText()
+    {
+        start();
+        // A plain file opens, but has no line settings to read (code 14, whose fixed text is empty).
+        const struct {
+            QString device;
+            QString fixed;
+            int advice;
+        } cases[] = {
+            {QStringLiteral("/nonexistent/ttyLumtar"),
+             QStringLiteral("Port jest już otwarty - /nonexistent/ttyLumtar: ") + QString::fromLocal8Bit(std::strerror(ENOENT)),
+             kDeviceMissing},
+            {path("plain-file"), path("plain-file") + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(ENOTTY)),
+             kNotSerialPort},
+        };
+        QFile plain(path("plain-file"));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        for (const auto& c : cases) {
+            prompter_->messages.clear();
+            type(c.device);
+            command("OtwarcieportuCOM1")->trigger();
+            QCOMPARE(prompter_->messages.size(), 1);
+            const QString shown = prompter_->messages[0].text;
+            QVERIFY2(shown.startsWith(text(kSerialPortError) + c.fixed + QLatin1Char('\n')), qPrintable(shown));
+            QVERIFY2(shown.split(QLatin1Char('\n')).contains(text(c.advice)), qPrintable(shown));
+            verifyClosed();
+        }
+    }
+
     void aListedPortOpensByItsDeviceAndTypedTextAsItStands()
     {
         start();
@@ -142,7 +179,8 @@ private slots:
 
         // Nothing to find: the worker ends by itself and the port box is free again.
         QTRY_VERIFY_WITH_TIMEOUT(!link().scanning() && !link().hasWorker() && !link().closing(), kSessionTimeoutMs);
-        QCOMPARE(panel(0), text(kNoModuleFound));
+        // With no port listed the advice is to plug one in.
+        QCOMPARE(panel(0), text(kNoModuleFound) + QStringLiteral(" \u2013 ") + text(kNoPortsPresent));
         verifyClosed();
     }
 

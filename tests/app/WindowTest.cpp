@@ -1,3 +1,6 @@
+#include <cerrno>
+#include <cstring>
+
 #include <QComboBox>
 #include <QMenu>
 #include <QPushButton>
@@ -109,12 +112,12 @@ private slots:
         start();
         struct Expected {
             const char* name;
-            int key;
+            QKeySequence key;
             bool enabled;
         };
         const Expected commands[] = {
-            {"file_read", 0, true},        {"Wczytaj1", 0, true},         {"file_write", 0, true},
-            {"Za1", 0, true},             {"Vexa201", Qt::Key_F2, true}, {"Vexa301", Qt::Key_F3, true},
+            {"file_read", 0, true},        {"Wczytaj1", QKeySequence::Open, true}, {"file_write", 0, true},
+            {"Za1", QKeySequence::Save, true},             {"Vexa201", Qt::Key_F2, true}, {"Vexa301", Qt::Key_F3, true},
             {"Vexa401", Qt::Key_F6, true}, {"Vexa40PS1", Qt::Key_F7, true}, {"Vexa501", Qt::Key_F8, true},
             {"Vexa50PS1", Qt::Key_F9, true}, {"Vexa40Gate1", 0, true},  {"Vexa40GatePS1", 0, true},
             {"Vexa40PLUS1", 0, true},     {"Vexa40PLUS1PS", 0, true},   {"Vexa35p", 0, true},
@@ -123,23 +126,28 @@ private slots:
             {"module_write", 0, false},    {"Zapismenu", Qt::Key_F5, false}, {"Dodaj1", 0, true},
             {"Usu1", 0, true},             {"Dodaj2", 0, true},           {"Usu2", 0, true},
             {"Dodaj", 0, true},            {"usun", 0, true},             {"dodajlcd", 0, true},
-            {"Usu3", 0, true},             {"air", 0, false},             {"Pomoc", 0, false},
-            {"Pomoc1", 0, false},          {"Info2", 0, true},            {"Oprogramie1", 0, true},
+            {"Usu3", 0, true},             {"air", 0, false},             {"Pomoc", 0, true},
+            {"Pomoc1", 0, true},           {"Info2", 0, true},            {"Oprogramie1", 0, true},
             {"exit", 0, true},
         };
         for (const auto& expected : commands) {
             QAction* action = command(expected.name);
             QVERIFY2(action, expected.name);
-            QCOMPARE(action->shortcut(), expected.key ? QKeySequence(expected.key) : QKeySequence());
+            QCOMPARE(action->shortcut(), expected.key);
             QVERIFY2(action->isEnabled() == expected.enabled, expected.name);
         }
         QCOMPARE(command("Vexa40PS1")->text(), QStringLiteral("Vexa4.0-PS "));
         QCOMPARE(command("file_read")->toolTip(), QStringLiteral("Odczyt ustawień z pliku"));
         QVERIFY(window_->findChild<QWidget*>("Porty"));
         QVERIFY(window_->findChild<QWidget*>("skan"));
-        // A later part binds a command once; it then works, and a second binding is refused.
-        QVERIFY(window_->commands().bind("Pomoc", [] {}));
-        QVERIFY(command("Pomoc")->isEnabled());
+        // A command is disabled until a part of the program binds it once; it then works, and a
+        // second binding is refused. The window binds every help command itself.
+        QMainWindow bare;
+        CommandTable table(&bare);
+        QVERIFY(!table.action("Pomoc")->isEnabled());
+        QVERIFY(table.bind("Pomoc", [] {}));
+        QVERIFY(table.action("Pomoc")->isEnabled());
+        QVERIFY(!table.bind("Pomoc", [] {}));
         QVERIFY(!window_->commands().bind("Pomoc", [] {}));
         // The modem button is bound already and waits for a session.
         QVERIFY(!window_->commands().bind("air", [] {}));
@@ -251,6 +259,37 @@ private slots:
         QCOMPARE(readAll(path("smscenter.txt")), expected);
     }
 
+    // Started from a desktop menu: the files come from the installed folder, which the program
+    // must not write; the language goes into a copy in the user's data folder.
+    void aConfirmedCloseAfterAnInstalledStartKeepsTheLanguageInTheUsersCopy()
+    {
+        QVERIFY(QDir().mkpath(path("installed")));
+        QVERIFY(QFile::rename(path("smscenter.txt"), path("installed/smscenter.txt")));
+        QVERIFY(QFile::rename(path("Lumtar.sil"), path("installed/Lumtar.sil")));
+        Tokno::Options options;
+        options.data_dir = path("installed").toStdString();
+        start(options);
+        QCOMPARE(window_->startupFiles().sms_centres().items().size(), std::size_t{2});
+        window_->switchLanguage(5);
+        QVERIFY(window_->close());
+        QVERIFY(prompter_->messages.isEmpty());
+        QByteArray expected = smsCentres_;
+        expected[0] = '5';
+        QCOMPARE(readAll(path("user-data/lumtar/smscenter.txt")), expected);
+        QCOMPARE(readAll(path("installed/smscenter.txt")), smsCentres_);
+
+        // A copy that cannot be made is told, and the window closes all the same.
+        QVERIFY(QFile::remove(path("user-data/lumtar/smscenter.txt")));
+        QVERIFY(QDir(path("user-data")).removeRecursively());
+        QVERIFY(test::writeAll(path("user-data"), QByteArray("in the way")));
+        start(options);
+        QVERIFY(window_->close());
+        QCOMPARE(prompter_->messages.size(), 1);
+        QCOMPARE(prompter_->messages[0].title, uiText(*catalogue_, 4));
+        QVERIFY(prompter_->messages[0].text.startsWith(uiText(*catalogue_, 277)));
+        QCOMPARE(readAll(path("installed/smscenter.txt")), smsCentres_);
+    }
+
     void aCancelledCloseChangesNothing()
     {
         start();
@@ -273,7 +312,11 @@ private slots:
         QCOMPARE(prompter_->messages.size(), 1);
         QCOMPARE(prompter_->messages[0].icon, Prompter::Icon::Error);
         QCOMPARE(prompter_->messages[0].title, uiText(*catalogue_, 4));
-        QCOMPARE(prompter_->messages[0].text, uiText(*catalogue_, 229));
+        // The fixed text, then where the file was looked for and why it is not there.
+        const QStringList lines = prompter_->messages[0].text.split(QLatin1Char('\n'));
+        QCOMPARE(lines.value(0), uiText(*catalogue_, 229));
+        QCOMPARE(lines.value(1), QFileInfo(path("smscenter.txt")).absoluteFilePath());
+        QCOMPARE(lines.last(), QString::fromLocal8Bit(std::strerror(ENOENT)));
         // Polish stays active, but no item is marked: nothing was read to mark.
         QCOMPARE(catalogue_->language(), 1);
         QCOMPARE(window_->languages().checked(), 0);
@@ -303,12 +346,13 @@ private slots:
         QCOMPARE(prompter_->messages.size(), 1);
         const QString text = prompter_->messages[0].text;
         const QString fixed = QString::fromLatin1(StartupFiles::kCatalogueOpenError);
-        if (present) {
-            QVERIFY(text.startsWith(fixed + "\n"));
-            QVERIFY(text.size() > fixed.size() + 1);
-        } else {
-            QCOMPARE(text, fixed);
-        }
+        // The fixed text, then the file's full path, then why it cannot be used.
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        QCOMPARE(lines.value(0), fixed);
+        QCOMPARE(lines.value(1), QFileInfo(path("Lumtar.sil")).absoluteFilePath());
+        QVERIFY(lines.size() >= 3 && !lines.last().isEmpty());
+        if (!present)
+            QCOMPARE(lines.last(), QString::fromLocal8Bit(std::strerror(ENOENT)));
         const Catalogue builtIn;
         QCOMPARE(uiText(*catalogue_, 205), uiText(builtIn, 205));
         QVERIFY(!uiText(*catalogue_, 205).isEmpty());
@@ -319,7 +363,9 @@ private slots:
         QVERIFY(test::writeAll(path("mmscdata.txt"), "A#1#2#3#4#5#6#7#\nB#1#2#3#4#5#6#7#x#y#\n"));
         start();
         QCOMPARE(prompter_->messages.size(), 2);
-        QCOMPARE(prompter_->messages[1].text, uiText(*catalogue_, 229));
+        for (const auto& message : prompter_->messages)
+            QCOMPARE(message.text, uiText(*catalogue_, 229) + "\n" + QFileInfo(path("mmscdata.txt")).absoluteFilePath() +
+                                       "\n" + uiText(*catalogue_, 925));
         QCOMPARE(window_->startupFiles().mms_operators().operators().size(), std::size_t{2});
     }
 

@@ -135,6 +135,8 @@ protected:
         // The program's settings of a test go to Qt's test folder, and start empty.
         QStandardPaths::setTestModeEnabled(true);
         QSettings().clear();
+        // So does the user's data folder, where the language of an installed start is kept.
+        qputenv("XDG_DATA_HOME", dir_->filePath(QStringLiteral("user-data")).toLocal8Bit());
     }
 
     void leave()

@@ -30,12 +30,14 @@ const std::map<std::string, std::set<std::string>>& allowed()
         {"sim", {"platform"}},
         {"cli", {"transfer", "status", "events", "modem", "firmware", "link", "config", "base", "platform"}},
         {"app", {"transfer", "status", "events", "modem", "firmware", "link", "config", "base", "platform"}},
+        // The fuzz targets drive the core the way the programs do, never through them or the simulator.
+        {"fuzz", {"transfer", "status", "events", "modem", "firmware", "link", "config", "base", "platform"}},
     };
     return table;
 }
 
 // Folders that hold no program code of a layer.
-const std::set<std::string> kNotLayers = {"tests", "bench", "fuzz", "cmake", "scripts", "data", "docs"};
+const std::set<std::string> kNotLayers = {"tests", "bench", "cmake", "scripts", "data", "docs"};
 
 bool is_source(const fs::path& path)
 {
