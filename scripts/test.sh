@@ -12,21 +12,22 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 echo "== full build"
 "$top/scripts/build.sh" "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMTAR_GUI=ON
-ctest --test-dir "$top/build" --output-on-failure -j "$(nproc)"
+ctest --test-dir "$top/build" --output-on-failure -j "$(nproc)" -E '^FaultMatrix/'
+# The fault matrix's cells spend their time waiting out time-outs, not computing: run many at once.
+ctest --test-dir "$top/build" --output-on-failure -j 8 -R '^FaultMatrix/'
 "$top/scripts/package-check.sh" "$top/build"
 
-echo "== core and command line with sanitizers (clang), and the fuzz targets' smoke runs"
+echo "== ($SECONDS s) core and command line with sanitizers (clang), and the fuzz targets' smoke runs"
 # One clang build compiles the core once for its tests and for the fuzz targets (label "fuzz":
 # each runs its seeds and a fixed number of inputs; scripts/fuzz.sh runs them for longer).
 CC=clang-14 CXX=clang++-14 "$top/scripts/build.sh" "$top/build-clang" -DCMAKE_BUILD_TYPE=Debug -DLUMTAR_GUI=OFF \
   -DLUMTAR_SANITIZE=ON -DLUMTAR_BENCH=OFF -DLUMTAR_FUZZ=ON
-# The end-to-end runs answer the simulator's announcement within its real-time window over a
-# pseudo-terminal; a sanitized program and simulator are too slow for that window, so those runs
-# belong to the full build above. Everything else runs here as well.
+# The real-time end-to-end runs belong to the full build above and to the ThreadSanitizer run
+# below; everything else runs here as well.
 e2e='^(DataCallE2E|DirectCommandsE2E|EventsE2E|FaultMatrix/FaultMatrixE2E|FirmwareE2E|InfoCommand|MonitorCommand|ReadWriteE2E|SetCommand|SimProgram|StatusCommandE2E)\.'
 ctest --test-dir "$top/build-clang" --output-on-failure -j "$(nproc)" -E "$e2e"
 
-echo "== worker, transfers and end-to-end runs with ThreadSanitizer"
+echo "== ($SECONDS s) worker, transfers and end-to-end runs with ThreadSanitizer"
 # Only the core, the two programs and the threaded tests are built. The end-to-end runs play
 # against the full build's simulator: the module is not what this checks, and it keeps a real
 # module's timing.
@@ -40,3 +41,4 @@ cmake --build "$top/build-tsan" -j "$(nproc)" --target "${tsan_targets[@]}"
 # runs them.
 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" \
   ctest --test-dir "$top/build-tsan" --output-on-failure -j "$(nproc)" -E '_NOT_BUILT$|^FaultMatrix/'
+echo "== ($SECONDS s) all tests passed"
