@@ -31,28 +31,6 @@ constexpr int kIncorrectVersion = 292;
 constexpr std::size_t kVersionAt = kvx::kOldFormatSize + 1024;
 constexpr std::size_t kModelAt = kVersionAt + 1;
 
-// Answers each dialog with the next prepared name (empty: cancelled) and keeps the requests.
-class ScriptedDialogs : public FileDialogs {
-public:
-    struct Shown {
-        bool save;
-        Request request;
-    };
-
-    QString openFile(QWidget*, const Request& request) override { return answer(false, request); }
-    QString saveFile(QWidget*, const Request& request) override { return answer(true, request); }
-
-    QStringList answers;
-    std::vector<Shown> shown;
-
-private:
-    QString answer(bool save, const Request& request)
-    {
-        shown.push_back({save, request});
-        return answers.isEmpty() ? QString() : answers.takeFirst();
-    }
-};
-
 const MenuEntry& entryOf(int code)
 {
     for (const MenuEntry& entry : menu_entries())
@@ -72,13 +50,13 @@ class FileWindowTest : public QObject, private test::WindowFixture {
     Q_OBJECT
 
 private:
-    ScriptedDialogs* dialogs_ = nullptr;
+    test::ScriptedDialogs* dialogs_ = nullptr;
 
     // A fresh window whose dialogs the test answers.
     Tokno& start()
     {
         WindowFixture::start();
-        auto dialogs = std::make_unique<ScriptedDialogs>();
+        auto dialogs = std::make_unique<test::ScriptedDialogs>();
         dialogs_ = dialogs.get();
         window_->files().setDialogs(std::move(dialogs));
         return *window_;

@@ -38,28 +38,6 @@ namespace lumtar {
 
 namespace {
 
-// Answers every file dialog with the next prepared name (none: cancelled) and keeps the requests.
-class RecordingDialogs : public FileDialogs {
-public:
-    struct Shown {
-        bool save;
-        Request request;
-    };
-
-    QString openFile(QWidget*, const Request& request) override { return answer(false, request); }
-    QString saveFile(QWidget*, const Request& request) override { return answer(true, request); }
-
-    QStringList answers;
-    std::vector<Shown> shown;
-
-private:
-    QString answer(bool save, const Request& request)
-    {
-        shown.push_back({save, request});
-        return answers.isEmpty() ? QString() : answers.takeFirst();
-    }
-};
-
 QString accessibleText(QObject* object, QAccessible::Text which)
 {
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(object);
@@ -89,14 +67,14 @@ class WindowConventionsTest : public QObject, private test::WindowFixture {
     Q_OBJECT
 
 private:
-    RecordingDialogs* dialogs_ = nullptr;
+    test::ScriptedDialogs* dialogs_ = nullptr;
 
     EditorPages& editors() const { return window_->models().editors(); }
 
     void startRecording()
     {
         start();
-        auto dialogs = std::make_unique<RecordingDialogs>();
+        auto dialogs = std::make_unique<test::ScriptedDialogs>();
         dialogs_ = dialogs.get();
         window_->files().setDialogs(std::move(dialogs));
     }

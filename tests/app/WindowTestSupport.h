@@ -21,6 +21,7 @@
 
 #include "app/CommandTable.h"
 #include "app/ConfigDocument.h"
+#include "app/FileDialogs.h"
 #include "app/LinkController.h"
 #include "app/PortSelector.h"
 #include "app/Prompter.h"
@@ -31,6 +32,29 @@
 #include "config/ConfigImage.h"
 
 namespace lumtar::test {
+
+// Answers each dialog with the next prepared name (empty: cancelled) and keeps the requests.
+class ScriptedDialogs : public FileDialogs {
+public:
+    struct Shown {
+        bool save;
+        Request request;
+    };
+
+    QString openFile(QWidget*, const Request& request) override { return answer(false, request); }
+    QString saveFile(QWidget*, const Request& request) override { return answer(true, request); }
+
+    QStringList answers;
+    std::vector<Shown> shown;
+
+private:
+    QString answer(bool save, const Request& request)
+    {
+        shown.push_back({save, request});
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    }
+};
+
 
 inline QByteArray readAll(const QString& path)
 {
