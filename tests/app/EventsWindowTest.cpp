@@ -71,14 +71,7 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        enter({"data/smscenter.txt", "base/Lumtar.sil"});
-        if (QTest::currentTestFailed())
-            return;
-        start();
-        window_->switchLanguage(2);
-    }
+    void init() { startInEnglish(); }
 
     void cleanup() { leave(); }
 

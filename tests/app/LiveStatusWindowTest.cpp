@@ -32,14 +32,7 @@ private:
     QString row(OnlineRow which) const { return online().grid()->item(static_cast<int>(which), 0)->text(); }
 
 private slots:
-    void init()
-    {
-        enter({"data/smscenter.txt", "base/Lumtar.sil"});
-        if (QTest::currentTestFailed())
-            return;
-        start();
-        window_->switchLanguage(2);
-    }
+    void init() { startInEnglish(); }
 
     void cleanup() { leave(); }
 

@@ -30,14 +30,7 @@ private:
     bool logged(int ids) const { return modemWindow().logText().contains(text(ids)); }
 
 private slots:
-    void init()
-    {
-        enter({"data/smscenter.txt", "base/Lumtar.sil"});
-        if (QTest::currentTestFailed())
-            return;
-        start();
-        window_->switchLanguage(2);
-    }
+    void init() { startInEnglish(); }
 
     void cleanup() { leave(); }
 

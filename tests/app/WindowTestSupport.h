@@ -163,6 +163,16 @@ protected:
         qputenv("XDG_DATA_HOME", dir_->filePath(QStringLiteral("user-data")).toLocal8Bit());
     }
 
+    // The shipped catalogue and SMS centres, a started window, the English texts.
+    void startInEnglish()
+    {
+        enter({"data/smscenter.txt", "base/Lumtar.sil"});
+        if (QTest::currentTestFailed())
+            return;
+        start();
+        window_->switchLanguage(2);
+    }
+
     void leave()
     {
         window_.reset();
