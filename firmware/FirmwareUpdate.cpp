@@ -175,8 +175,7 @@ UpdateOutcome FirmwareUpdate::page_procedure(OperationContext& context, const Fi
     }
     report.log(Message::key(ids::kUpdatingStarted));
     context.observer.status(0, Message::key(ids::kUpdateInProgress));
-    context.io.send(file.type);
-    if (context.io.port().read_byte() != PageDialect::kAccepted) {
+    if (!dialect.announce_type(file.type)) {
         log_wrong_hardware(report);
         return UpdateOutcome::WrongHardware;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "base/MessageKeys.h"
@@ -38,6 +39,17 @@ void PageDialect::drain()
 {
     TCommPort& port = io_.port();
     port.discard(port.bytes_waiting());
+}
+
+bool PageDialect::announce_type(std::uint8_t type)
+{
+    drain();
+    io_.send(type);
+    TCommPort& port = io_.port();
+    std::optional<std::uint8_t> answer = port.read_byte();
+    for (int skipped = 0; answer == kReady && skipped < kCallsSkipped; ++skipped)
+        answer = port.read_byte();
+    return answer == kAccepted;
 }
 
 bool PageDialect::send_page(std::span<const std::uint8_t> page)

@@ -21,11 +21,17 @@ public:
     static constexpr std::uint32_t kRequestWaitMs = 50;
     static constexpr std::uint32_t kAfterPageMs = 20;
     static constexpr int kTries = 10;
+    // Calls read past while waiting for the answer to the type byte; one comes every few tens of
+    // milliseconds from a bootloader that has not heard the type byte.
+    static constexpr int kCallsSkipped = 3;
 
     PageDialect(Primitives& io, const BootReport& report) : io_(io), report_(report) {}
 
     // Bytes other than the expected one are dropped; the byte is taken the moment it arrives.
     bool wait_for_byte(std::uint8_t expected, std::uint32_t budget_ms);
+    // Sends the type byte and tells whether the bootloader accepted it. Its calls are no answer:
+    // those still waiting are dropped first, and one crossing the type byte is skipped.
+    bool announce_type(std::uint8_t type);
     // Pages 0..pages - 1 of the image, padded with 0xFF to whole pages.
     bool transfer(std::span<const std::uint8_t> image, PageGeometry geometry);
 

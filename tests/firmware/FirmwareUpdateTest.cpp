@@ -146,6 +146,22 @@ TEST(PageUpdate, OutcomesAgainstTheBootloader)
     }
 }
 
+// A program held up before it listens finds several calls waiting, and a call may cross the
+// type byte on the wire: neither is the bootloader's answer to the type byte.
+TEST(PageUpdate, CallsWaitingOrCrossingTheTypeByteAreNotItsAnswer)
+{
+    const auto image = counting_image(600);
+    for (const std::uint64_t late_ms : {0u, 49u, 50u, 120u, 1000u}) {
+        UpdateRig rig(bootloader(BootDialect::Page, 100), firmware(image, 100));
+        rig.clock.advance(late_ms);
+        EXPECT_EQ(rig.run(), UpdateOutcome::Updated) << late_ms;
+        EXPECT_EQ(rig.bootloader.memory(), paged(image, 100)) << late_ms;
+    }
+    UpdateRig other(bootloader(BootDialect::Page, 10), firmware(image, 100));
+    other.clock.advance(300);
+    EXPECT_EQ(other.run(), UpdateOutcome::WrongHardware);
+}
+
 TEST(PageUpdate, PowerCycleInstructionsComeFiveSecondsApart)
 {
     for (const std::uint8_t type : {5, 10, 19}) {
