@@ -15,16 +15,22 @@ function(lumtar_library name)
   endif()
 endfunction()
 
-# lumtar_gtest(name folder libs...): one GoogleTest program per test folder.
+# lumtar_gtest(NAME LIBRARIES... [LABELS LABEL...]): a GoogleTest program of the folder's sources.
 function(lumtar_gtest name)
+  cmake_parse_arguments(arg "" "" "LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  target_link_libraries(${name} PRIVATE ${arg_UNPARSED_ARGUMENTS} GTest::gtest GTest::gtest_main GTest::gmock
+                        Threads::Threads)
   target_compile_definitions(${name} PRIVATE
     LUMTAR_SOURCE_DIR="${CMAKE_SOURCE_DIR}" LUMTAR_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  set(properties TIMEOUT 300)
+  if(arg_LABELS)
+    list(APPEND properties LABELS "${arg_LABELS}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
