@@ -38,8 +38,12 @@ bool GuiLinkObserver::abandoned() const
 
 std::size_t GuiLinkObserver::waiting() const
 {
+    // A settled call stays listed until its worker wakes up to take the answer; it no longer waits.
     std::lock_guard lock(mutex_);
-    return pending_.size();
+    return static_cast<std::size_t>(std::count_if(pending_.begin(), pending_.end(), [](const auto& pending) {
+        std::lock_guard settled_lock(pending->mutex);
+        return !pending->settled;
+    }));
 }
 
 void GuiLinkObserver::settle(Pending& pending, std::optional<bool> result)
