@@ -151,11 +151,18 @@ TEST(PageUpdate, OutcomesAgainstTheBootloader)
 TEST(PageUpdate, CallsWaitingOrCrossingTheTypeByteAreNotItsAnswer)
 {
     const auto image = counting_image(600);
-    for (const std::uint64_t late_ms : {0u, 49u, 50u, 120u, 1000u}) {
-        UpdateRig rig(bootloader(BootDialect::Page, 100), firmware(image, 100));
-        rig.clock.advance(late_ms);
-        EXPECT_EQ(rig.run(), UpdateOutcome::Updated) << late_ms;
-        EXPECT_EQ(rig.bootloader.memory(), paged(image, 100)) << late_ms;
+    // With the wire's time modelled, some of these starts send the type byte while a call is on
+    // its way.
+    for (const bool wire : {false, true}) {
+        for (std::uint64_t late_ms = 0; late_ms <= 1000; late_ms += late_ms < 120 ? 3 : 880) {
+            sim::BootOptions options = bootloader(BootDialect::Page, 100);
+            if (wire)
+                options.wire_baud = 115200;
+            UpdateRig rig(options, firmware(image, 100));
+            rig.clock.advance(late_ms);
+            EXPECT_EQ(rig.run(), UpdateOutcome::Updated) << late_ms << (wire ? " on the wire" : "");
+            EXPECT_EQ(rig.bootloader.memory(), paged(image, 100)) << late_ms;
+        }
     }
     UpdateRig other(bootloader(BootDialect::Page, 10), firmware(image, 100));
     other.clock.advance(300);
