@@ -111,6 +111,16 @@ int BootLoopback::purge()
     return 0;
 }
 
+int BootLoopback::flush()
+{
+    std::lock_guard lock(mutex_);
+    const std::uint64_t sent_ms = (bootloader_.input_free_ns() + kNsPerMs - 1) / kNsPerMs;
+    const std::uint64_t now = clock_.now_ms();
+    if (sent_ms > now)
+        clock_.sleep_ms(static_cast<std::uint32_t>(sent_ms - now));
+    return 0;
+}
+
 int BootLoopback::wait_input(std::uint32_t timeout_ms)
 {
     std::lock_guard lock(mutex_);

@@ -26,7 +26,8 @@ public:
     int write(const std::uint8_t* data, std::size_t count) override;
     int bytes_waiting(std::size_t& count) override;
     int purge() override;
-    int flush() override { return 0; }
+    // Returns once what was written has crossed the wire, as a real port's drain does.
+    int flush() override;
     int wait_input(std::uint32_t timeout_ms) override;
 
     SerialSettings settings() const;

@@ -30,6 +30,8 @@ public:
     std::optional<std::uint8_t> take(std::uint64_t now_ns);
     void drop_available(std::uint64_t now_ns);
     std::optional<std::uint64_t> next_event_ns() const;
+    // When the last byte written so far has come in over the wire (at once without a wire speed).
+    std::uint64_t input_free_ns() const { return input_free_ns_; }
     // The line-drop fault has dropped the line.
     bool disconnected(std::uint64_t now_ns) const;
 

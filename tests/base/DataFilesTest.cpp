@@ -123,8 +123,9 @@ TEST_F(DataFilesTest, TheWorkingFolderComesFirstThenTheUsersThenTheInstalledOne)
             write(paths.at(DataOrigin::Installed), "i");
         const auto file = find_data_file("mmscdata.txt", folders);
         ASSERT_EQ(file.has_value(), c.found.has_value());
-        if (file)
+        if (file) {
             EXPECT_EQ(*file, (DataFile{paths.at(*c.found).string(), *c.found}));
+        }
     }
 }
 

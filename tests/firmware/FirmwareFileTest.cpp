@@ -48,8 +48,9 @@ TEST(FirmwareFile, SignatureIsJudgedOnBytesTwoAndSevenOnly)
         std::copy_n(c.header, 8, bytes.begin());
         const ParsedFirmware parsed = parse_firmware(bytes);
         EXPECT_EQ(parsed.file.has_value(), c.accepted) << std::string(c.header, 8);
-        if (!c.accepted)
+        if (!c.accepted) {
             EXPECT_EQ(parsed.fault, FirmwareFault::BadSignature);
+        }
     }
 }
 

@@ -15,7 +15,9 @@ inline std::vector<std::uint8_t> firmware_bytes(const std::vector<std::uint8_t>&
                                                 const std::string& version = "4.12")
 {
     const std::string signature = "kvxflash";
-    std::vector<std::uint8_t> bytes(signature.begin(), signature.end());
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(signature.size() + image.size() + FirmwareFile::kDescriptionSize + FirmwareFile::kVersionSize + 3);
+    bytes.insert(bytes.end(), signature.begin(), signature.end());
     bytes.insert(bytes.end(), image.begin(), image.end());
     std::vector<std::uint8_t> text(FirmwareFile::kDescriptionSize + FirmwareFile::kVersionSize, 0);
     std::copy(description.begin(), description.end(), text.begin());

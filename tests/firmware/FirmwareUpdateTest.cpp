@@ -141,8 +141,9 @@ TEST(PageUpdate, OutcomesAgainstTheBootloader)
         EXPECT_EQ(rig.run(), c.outcome) << c.name;
         EXPECT_EQ(rig.sink.texts(), c.log) << c.name;
         EXPECT_FALSE(rig.store.updating()) << c.name;
-        if (c.outcome == UpdateOutcome::Updated)
+        if (c.outcome == UpdateOutcome::Updated) {
             EXPECT_EQ(rig.bootloader.memory(), paged(image, 100)) << c.name;
+        }
     }
 }
 
@@ -157,7 +158,7 @@ TEST(PageUpdate, CallsWaitingOrCrossingTheTypeByteAreNotItsAnswer)
         for (std::uint64_t late_ms = 0; late_ms <= 1000; late_ms += late_ms < 120 ? 3 : 880) {
             sim::BootOptions options = bootloader(BootDialect::Page, 100);
             if (wire)
-                options.wire_baud = 115200;
+                options.wire_baud = 9600;
             UpdateRig rig(options, firmware(image, 100));
             rig.clock.advance(late_ms);
             EXPECT_EQ(rig.run(), UpdateOutcome::Updated) << late_ms << (wire ? " on the wire" : "");

@@ -129,8 +129,9 @@ TEST(CommPort, APortInUseNamesItsHolder)
         FAIL() << "a second owner was let in";
     } catch (const ECommError& error) {
         EXPECT_EQ(error.system_error(), static_cast<std::uint32_t>(EBUSY));
-        if (::access(PortLock::kLockFolder, W_OK) == 0)
+        if (::access(PortLock::kLockFolder, W_OK) == 0) {
             EXPECT_NE(error.describe().find("(in use by "), std::string::npos) << error.describe();
+        }
     }
 }
 

@@ -122,9 +122,10 @@ TEST(PortOwner, ASecondOpenIsRefusedWithTheHolder)
     PosixSerialDevice second;
     ASSERT_EQ(first.open(pty.slave_path()), 0);
     EXPECT_EQ(second.open(pty.slave_path()), EBUSY);
-    if (::access(PortLock::kLockFolder, W_OK) == 0)
+    if (::access(PortLock::kLockFolder, W_OK) == 0) {
         EXPECT_NE(second.open_refusal().find("process " + std::to_string(::getpid())), std::string::npos)
             << second.open_refusal();
+    }
     EXPECT_EQ(first.close(), 0);
     EXPECT_EQ(second.open(pty.slave_path()), 0);
     EXPECT_TRUE(second.open_refusal().empty());
