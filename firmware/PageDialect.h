@@ -30,7 +30,7 @@ public:
     // Bytes other than the expected one are dropped; the byte is taken the moment it arrives.
     bool wait_for_byte(std::uint8_t expected, std::uint32_t budget_ms);
     // Sends the type byte and tells whether the bootloader accepted it. Its calls are no answer:
-    // those still waiting are dropped first, and one crossing the type byte is skipped.
+    // those still waiting are dropped first, and a few crossing the type byte are read past.
     bool announce_type(std::uint8_t type);
     // Pages 0..pages - 1 of the image, padded with 0xFF to whole pages.
     bool transfer(std::span<const std::uint8_t> image, PageGeometry geometry);
