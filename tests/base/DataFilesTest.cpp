@@ -2,17 +2,18 @@
 
 #include <filesystem>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
 
 #include "base/DataFiles.h"
+#include "support/WorkingFolder.h"
 
 namespace lumtar {
 namespace {
 
 namespace fs = std::filesystem;
+using test::write_bytes;
 
 // Puts the variables the user's folder comes from back as they were.
 class Environment {
@@ -45,35 +46,17 @@ private:
 
 class DataFilesTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir_ = fs::temp_directory_path() /
-               ("lumtar-datafiles-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "work");
-        fs::create_directories(dir_ / "installed");
-        previous_ = fs::current_path();
-        fs::current_path(dir_ / "work");
-    }
-    void TearDown() override
-    {
-        fs::current_path(previous_);
-        fs::remove_all(dir_);
-    }
-    static void write(const fs::path& path, const std::string& bytes)
-    {
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
+    void SetUp() override { fs::create_directories(dir_ / "installed"); }
 
-    fs::path dir_;
-    fs::path previous_;
+    test::WorkingFolder folder_{"lumtar-datafiles"};
+    const fs::path dir_ = folder_.root();
 };
 
 TEST_F(DataFilesTest, StoringTheLanguageChangesOnlyTheFirstByte)
 {
     using namespace std::string_literals;
     const std::string bytes = "1\r\n+48501#Orange#\n\xff\x00tail"s;
-    write("smscenter.txt", bytes);
+    write_bytes("smscenter.txt", bytes);
     ASSERT_TRUE(store_language("smscenter.txt", 4));
     std::string expected = bytes;
     expected[0] = '4';
@@ -84,7 +67,7 @@ TEST_F(DataFilesTest, StoringTheLanguageNeverCreatesAFile)
 {
     EXPECT_FALSE(store_language("smscenter.txt", 2));
     EXPECT_FALSE(fs::exists("smscenter.txt"));
-    write("smscenter.txt", "1\n");
+    write_bytes("smscenter.txt", "1\n");
     EXPECT_FALSE(store_language("smscenter.txt", 8));
     EXPECT_EQ(read_file_bytes("smscenter.txt"), "1\n");
 }
@@ -116,11 +99,11 @@ TEST_F(DataFilesTest, TheWorkingFolderComesFirstThenTheUsersThenTheInstalledOne)
         for (const auto& [origin, path] : paths)
             fs::remove(path);
         if (c.working)
-            write(paths.at(DataOrigin::Working), "w");
+            write_bytes(paths.at(DataOrigin::Working), "w");
         if (c.user)
-            write(paths.at(DataOrigin::User), "u");
+            write_bytes(paths.at(DataOrigin::User), "u");
         if (c.installed)
-            write(paths.at(DataOrigin::Installed), "i");
+            write_bytes(paths.at(DataOrigin::Installed), "i");
         const auto file = find_data_file("mmscdata.txt", folders);
         ASSERT_EQ(file.has_value(), c.found.has_value());
         if (file) {
@@ -132,7 +115,7 @@ TEST_F(DataFilesTest, TheWorkingFolderComesFirstThenTheUsersThenTheInstalledOne)
 TEST_F(DataFilesTest, AFolderThatIsNotGivenOrHoldsAFolderOfTheNameIsSkipped)
 {
     fs::create_directories(dir_ / "installed" / "Lumtar.sil");
-    write(dir_ / "installed" / "smscenter.txt", "3\n");
+    write_bytes(dir_ / "installed" / "smscenter.txt", "3\n");
     EXPECT_EQ(find_data_file("Lumtar.sil", {"", (dir_ / "installed").string()}), std::nullopt);
     EXPECT_EQ(find_data_file("smscenter.txt", {"", ""}), std::nullopt);
     EXPECT_EQ(stored_language({"", (dir_ / "installed").string()}), 3);
@@ -158,11 +141,11 @@ TEST_F(DataFilesTest, TheStoredLanguageIsReadWhereTheLookupFindsTheFile)
 {
     const DataFolders folders{(dir_ / "user").string(), (dir_ / "installed").string()};
     fs::create_directories(dir_ / "user");
-    write(dir_ / "installed" / "smscenter.txt", "3\n");
+    write_bytes(dir_ / "installed" / "smscenter.txt", "3\n");
     EXPECT_EQ(stored_language(folders), 3);
-    write(dir_ / "user" / "smscenter.txt", "5\n");
+    write_bytes(dir_ / "user" / "smscenter.txt", "5\n");
     EXPECT_EQ(stored_language(folders), 5);
-    write("smscenter.txt", "9\n");
+    write_bytes("smscenter.txt", "9\n");
     EXPECT_EQ(stored_language(folders), std::nullopt);
 }
 

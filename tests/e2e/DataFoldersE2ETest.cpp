@@ -1,8 +1,5 @@
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 
@@ -10,6 +7,7 @@
 
 #include "base/Catalogue.h"
 #include "support/ChildProcess.h"
+#include "support/WorkingFolder.h"
 
 namespace lumtar {
 namespace {
@@ -29,12 +27,9 @@ std::string text_in(int language)
 // the working folder's over the user's data folder's ($XDG_DATA_HOME/lumtar).
 TEST(DataFoldersE2E, TheCommandLineTakesItsLanguageFromTheFileTheLookupFinds)
 {
-    const fs::path dir = fs::temp_directory_path() / ("lumtar-folders-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "work");
+    const test::WorkingFolder folder("lumtar-folders");
+    const fs::path dir = folder.root();
     fs::create_directories(dir / "data" / "lumtar");
-    const fs::path previous = fs::current_path();
-    fs::current_path(dir / "work");
     ::setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
 
     struct Case {
@@ -52,16 +47,14 @@ TEST(DataFoldersE2E, TheCommandLineTakesItsLanguageFromTheFileTheLookupFinds)
         SCOPED_TRACE(c.name);
         fs::remove(dir / "data" / "lumtar" / "smscenter.txt");
         fs::remove(dir / "work" / "smscenter.txt");
-        std::ofstream(dir / "data" / "lumtar" / "smscenter.txt", std::ios::binary) << c.user;
+        test::write_bytes(dir / "data" / "lumtar" / "smscenter.txt", c.user);
         if (c.working)
-            std::ofstream(dir / "work" / "smscenter.txt", std::ios::binary) << c.working;
+            test::write_bytes(dir / "work" / "smscenter.txt", c.working);
         const test::ProcessResult run = test::run_process({LUMTAR_CLI, "text", std::to_string(kAreYouSure)},
                                                           std::chrono::seconds(30));
         EXPECT_EQ(run.exit_code, 0) << run.err;
         EXPECT_EQ(run.out, text_in(c.language));
     }
-    fs::current_path(previous);
-    fs::remove_all(dir);
 }
 
 }  // namespace
