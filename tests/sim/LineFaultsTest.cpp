@@ -2,12 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "sim/SimModule.h"
+#include "sim/ModuleBench.h"
 
 namespace lumtar::sim {
 namespace {
-
-const std::string kReply = "AT+PCPROG\r\nOK\r\n";
 
 template <class Set>
 LineFaults faults(Set set)
@@ -18,9 +16,9 @@ LineFaults faults(Set set)
 }
 
 // A module with one operation of its own ("g" -> "G" and three bytes), driven by hand.
-struct Line {
+struct Line : ModuleBench {
     explicit Line(LineFaults faults)
-        : module([&] {
+        : ModuleBench([&] {
               SimOptions options;
               options.line = std::move(faults);
               return options;
@@ -29,30 +27,12 @@ struct Line {
         module.on_command('g', [this](std::uint64_t at) { module.acknowledge('G', {1, 2, 3}, at); });
     }
 
-    std::string collect(std::uint64_t until)
-    {
-        now = until;
-        module.advance(until);
-        std::string out;
-        while (const auto byte = module.take(until))
-            out += static_cast<char>(*byte);
-        return out;
-    }
-    std::string ask(const std::string& command, std::uint64_t wait = 100)
-    {
-        for (const char byte : command)
-            module.receive(static_cast<std::uint8_t>(byte), now);
-        return collect(now + wait);
-    }
     // What the module sends once it has heard the reply to its first announcement.
     std::string open_session()
     {
         collect(100);
-        return ask(kReply, 200);
+        return ask(kProgramReply, 200);
     }
-
-    SimModule module;
-    std::uint64_t now = 0;
 };
 
 // The faulty reply is the operation's: idle polls before it and replies after it stay whole,

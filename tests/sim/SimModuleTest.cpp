@@ -2,47 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include "sim/SimModule.h"
+#include "sim/ModuleBench.h"
 
 namespace lumtar::sim {
 namespace {
 
-const std::string kReply = "AT+PCPROG\r\nOK\r\n";
+// The bench with the program's reply to the first announcement heard.
+struct Bench : ModuleBench {
+    using ModuleBench::ModuleBench;
 
-// Drives a module by hand: bytes in at a time, everything due by a time out.
-struct Bench {
-    explicit Bench(SimOptions options = {}) : module(std::move(options)) {}
-
-    void send(const std::string& bytes, std::uint64_t at)
-    {
-        now = at;
-        for (const char byte : bytes)
-            module.receive(static_cast<std::uint8_t>(byte), at);
-    }
-    std::string collect(std::uint64_t until)
-    {
-        now = until;
-        module.advance(until);
-        std::string out;
-        while (const auto byte = module.take(until))
-            out += static_cast<char>(*byte);
-        return out;
-    }
-    // Sends a command and returns the reply, 100 ms later.
-    std::string ask(const std::string& command)
-    {
-        send(command, now);
-        return collect(now + 100);
-    }
     void open_session()
     {
         collect(0);
-        send(kReply, 10);
+        send(kProgramReply, 10);
         collect(200);
     }
-
-    SimModule module;
-    std::uint64_t now = 0;
 };
 
 std::string bytes(std::initializer_list<int> values)
@@ -65,7 +39,7 @@ TEST(SimModule, AnnouncesUntilAnswered)
         EXPECT_EQ(bench.collect(50), announcement);
         EXPECT_EQ(bench.collect(999), "");
         EXPECT_EQ(bench.collect(1050), announcement);
-        bench.send("xx" + kReply, 1100);
+        bench.send("xx" + kProgramReply, 1100);
         EXPECT_EQ(bench.module.state(), SimModule::State::Session);
         bench.collect(1500);
         EXPECT_EQ(bench.collect(5000), "");
@@ -79,7 +53,7 @@ TEST(SimModule, DeafModuleKeepsAnnouncing)
     options.announce_period_ms = 1000;
     Bench bench(options);
     bench.collect(50);
-    bench.send(kReply, 60);
+    bench.send(kProgramReply, 60);
     EXPECT_EQ(bench.collect(2500), "AT+PCPROG\r" "AT+PCPROG\r");
     EXPECT_EQ(bench.module.state(), SimModule::State::Announcing);
 }
@@ -120,7 +94,7 @@ TEST(SimModule, OpeningBytesFollowTheModelAndFirmware)
         SCOPED_TRACE(c.name);
         Bench bench(c.options);
         EXPECT_EQ(bench.collect(50), "AT+PCPROG\r");
-        bench.send(kReply, 60);
+        bench.send(kProgramReply, 60);
         EXPECT_EQ(bench.collect(500), c.expected);
     }
 }
