@@ -15,6 +15,7 @@
 
 #include "base/MessageKeys.h"
 #include "config/AtomicFile.h"
+#include "support/ScratchFolder.h"
 
 namespace lumtar {
 namespace {
@@ -24,14 +25,6 @@ using Bytes = std::vector<std::uint8_t>;
 
 class AtomicFile : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        folder_ = fs::temp_directory_path() / ("lumtar-atomic-" + std::to_string(::getpid()) + "-" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
 
     // Every entry of the folder and its sub-folders, links not followed.
     std::vector<std::string> entries() const
@@ -43,7 +36,8 @@ protected:
         return names;
     }
 
-    fs::path folder_;
+    test::ScratchFolder scratch_{"lumtar-atomic"};
+    const fs::path folder_ = scratch_.path();
 };
 
 Bytes read_file(const fs::path& path)

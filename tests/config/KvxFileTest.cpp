@@ -20,6 +20,7 @@
 #include "config/PackedMessages.h"
 #include "base/MessageKeys.h"
 #include "base/ModelTable.h"
+#include "support/ScratchFolder.h"
 
 namespace lumtar {
 namespace {
@@ -60,17 +61,8 @@ Bytes file_of_version(const ConfigImage& image, int version)
 
 class TemporaryFolder : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("lumtar-kvx-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
-    std::filesystem::path folder_;
+    test::ScratchFolder scratch_{"lumtar-kvx"};
+    const std::filesystem::path folder_ = scratch_.path();
 };
 
 Bytes read_file(const std::filesystem::path& path)

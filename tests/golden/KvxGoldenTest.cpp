@@ -14,6 +14,7 @@
 #include "config/ModelSetup.h"
 #include "config/PackedMessages.h"
 #include "config/PhoneNumbers.h"
+#include "support/ScratchFolder.h"
 
 namespace lumtar::golden {
 namespace {
@@ -22,17 +23,8 @@ using namespace fields;
 
 class GoldenKvx : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        folder_ = fs::temp_directory_path() /
-                  ("lumtar-golden-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
-    fs::path folder_;
+    test::ScratchFolder scratch_{"lumtar-golden"};
+    const fs::path folder_ = scratch_.path();
 };
 
 // The default configuration of each model, made as the "new" command makes it, is the

@@ -13,6 +13,7 @@
 
 #include "platform/PortDiagnosis.h"
 #include "platform/Pty.h"
+#include "support/ScratchFolder.h"
 
 namespace lumtar {
 namespace {
@@ -24,13 +25,9 @@ class DiagnosisTree : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        root_ = fs::temp_directory_path() / ("lumtar-diagnosis-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
         for (const char* folder : {"dev/serial/by-id", "sys/class/tty", "proc", "lock"})
             fs::create_directories(root_ / folder);
     }
-    void TearDown() override { fs::remove_all(root_); }
 
     DiagnosisRoots roots() const
     {
@@ -55,7 +52,8 @@ protected:
         return path.string();
     }
 
-    fs::path root_;
+    test::ScratchFolder scratch_{"lumtar-diagnosis"};
+    const fs::path root_ = scratch_.path();
 };
 
 // A child that only holds the descriptors it inherited, until it is killed.

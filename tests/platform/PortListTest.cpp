@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/PortList.h"
+#include "support/ScratchFolder.h"
 
 namespace lumtar {
 namespace {
@@ -18,13 +19,9 @@ class FakeRoots : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        root_ = fs::temp_directory_path() / ("lumtar-ports-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
         fs::create_directories(root_ / "dev" / "serial" / "by-id");
         fs::create_directories(root_ / "sys" / "class" / "tty");
     }
-    void TearDown() override { fs::remove_all(root_); }
 
     void device(const std::string& name) { std::ofstream(root_ / "dev" / name).put('\0'); }
     // A built-in port; driver: bound to a driver; type: the serial core's port type, if listed.
@@ -45,7 +42,8 @@ protected:
     PortListRoots roots() const { return {(root_ / "dev").string(), (root_ / "sys").string()}; }
     std::string dev(const std::string& name) const { return (root_ / "dev" / name).string(); }
 
-    fs::path root_;
+    test::ScratchFolder scratch_{"lumtar-ports"};
+    const fs::path root_ = scratch_.path();
 };
 
 TEST_F(FakeRoots, RealPortsInGroupAndNumberOrderWithTheirByIdNames)

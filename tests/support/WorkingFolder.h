@@ -1,41 +1,31 @@
 #pragma once
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "support/ScratchFolder.h"
+
 namespace lumtar::test {
 
-// A scratch folder named after the running test, whose "work" folder is the working folder
-// while it lives; the working folder is put back and everything removed when it goes.
+// A scratch folder whose "work" folder is the working folder while it lives; the working
+// folder is put back before the scratch folder goes.
 class WorkingFolder {
 public:
-    explicit WorkingFolder(const std::string& prefix)
-        : root_(std::filesystem::temp_directory_path() /
-                (prefix + "-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name())),
-          previous_(std::filesystem::current_path())
+    explicit WorkingFolder(const std::string& prefix) : scratch_(prefix), previous_(std::filesystem::current_path())
     {
-        std::filesystem::remove_all(root_);
-        std::filesystem::create_directories(root_ / "work");
-        std::filesystem::current_path(root_ / "work");
+        std::filesystem::create_directories(root() / "work");
+        std::filesystem::current_path(root() / "work");
     }
-    ~WorkingFolder()
-    {
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(root_);
-    }
+    ~WorkingFolder() { std::filesystem::current_path(previous_); }
     WorkingFolder(const WorkingFolder&) = delete;
     WorkingFolder& operator=(const WorkingFolder&) = delete;
 
-    const std::filesystem::path& root() const { return root_; }
+    const std::filesystem::path& root() const { return scratch_.path(); }
 
 private:
-    std::filesystem::path root_;
+    ScratchFolder scratch_;
     std::filesystem::path previous_;
 };
 
