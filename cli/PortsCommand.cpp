@@ -37,9 +37,7 @@ std::string or_dash(const std::string& text)
 
 std::string holders_field(const std::vector<PortLock::Holder>& holders)
 {
-    std::string text;
-    for (const PortLock::Holder& holder : holders)
-        text += (text.empty() ? "" : ", ") + PortLock::describe(holder);
+    const std::string text = PortLock::describe(holders);
     return text.empty() ? "none" : text;
 }
 

@@ -23,14 +23,6 @@ std::string joined(const std::vector<std::string>& items)
     return text;
 }
 
-std::string holders_text(const std::vector<Holder>& holders)
-{
-    std::vector<std::string> names;
-    for (const Holder& holder : holders)
-        names.push_back(PortLock::describe(holder));
-    return joined(names);
-}
-
 void advise(Diagnosis& lines, int key, std::string argument = {})
 {
     Message line = Message::key(key);
@@ -101,7 +93,7 @@ void busy(const PortFacts& facts, Diagnosis& lines)
     if (held_by.empty())
         advise(lines, ids::kPortHeldUnnamed, "sudo fuser -v " + facts.resolved);
     else
-        advise(lines, ids::kPortHeldBy, holders_text(held_by));
+        advise(lines, ids::kPortHeldBy, PortLock::describe(held_by));
     modem_manager(facts, held_by, lines);
 }
 
@@ -125,7 +117,7 @@ void gone(const PortFacts&, Diagnosis& lines)
 void also_open(const PortFacts& facts, Diagnosis& lines)
 {
     if (!facts.open_by.empty() && !facts.pseudo_terminal)
-        advise(lines, ids::kAlsoOpenBy, holders_text(facts.open_by));
+        advise(lines, ids::kAlsoOpenBy, PortLock::describe(facts.open_by));
 }
 
 struct Rule {

@@ -115,6 +115,14 @@ std::string PortLock::describe(const Holder& holder)
     return holder.program.empty() ? process : holder.program + " (" + process + ")";
 }
 
+std::string PortLock::describe(const std::vector<Holder>& holders)
+{
+    std::string text;
+    for (const Holder& holder : holders)
+        text += (text.empty() ? "" : ", ") + describe(holder);
+    return text;
+}
+
 std::optional<PortLock::Holder> PortLock::holder_of(const std::string& device, const std::string& folder)
 {
     const std::optional<pid_t> owner = read_owner(folder + "/" + file_name(device));

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace lumtar {
 
@@ -43,6 +44,8 @@ public:
     static std::string file_name(const std::string& device);
     // What "program (process 1234)" says about a holder.
     static std::string describe(const Holder& holder);
+    // The holders described one after another, separated by ", "; empty for none.
+    static std::string describe(const std::vector<Holder>& holders);
     static std::string program_of(pid_t pid);
 
 private:
